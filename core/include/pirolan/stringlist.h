@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pirolan {
+
+// An ordered list of 8-bit strings kept in one buffer, so that a list of a
+// million lines loads, saves and serialises without a million allocations.
+class StringList {
+ public:
+  [[nodiscard]] std::size_t Count() const noexcept { return spans_.size(); }
+  [[nodiscard]] bool Empty() const noexcept { return spans_.empty(); }
+  [[nodiscard]] std::string_view operator[](std::size_t index) const {
+    const Span& s = spans_[index];
+    return {data_.data() + s.offset, s.length};
+  }
+
+  // Appends one entry; throws Error("Zeile kann nicht eingefügt werden") when
+  // memory runs out, leaving the list as it was.
+  void Add(std::string_view entry);
+  void Delete(std::size_t index);
+  void Clear() noexcept;
+  void Reserve(std::size_t entries, std::size_t bytes);
+
+  // Replaces every entry by the lines of text: CR LF, a lone CR and a lone LF
+  // each end one entry, a NUL ends the scan, text after the last break is the
+  // last entry, a break at the very end adds none.
+  void SetText(std::string text);
+
+  // Every entry followed by CR LF; empty for an empty list.
+  [[nodiscard]] std::string Text() const;
+  [[nodiscard]] std::size_t TextSize() const noexcept;
+
+  friend bool operator==(const StringList& a, const StringList& b);
+
+ private:
+  struct Span {
+    std::size_t offset;
+    std::size_t length;
+  };
+  void Compact();
+
+  std::string data_;
+  std::vector<Span> spans_;
+  std::size_t live_bytes_ = 0;
+};
+
+}  // namespace pirolan

@@ -1,0 +1,45 @@
+#include "pirolan/error.h"
+
+namespace pirolan {
+
+std::string Format(std::string_view fmt, std::initializer_list<std::string_view> args) {
+  std::string out;
+  out.reserve(fmt.size() + 64);
+  auto arg = args.begin();
+  for (std::size_t i = 0; i < fmt.size(); ++i) {
+    if (fmt[i] == '%' && i + 1 < fmt.size() && fmt[i + 1] == 's' && arg != args.end()) {
+      out += *arg++;
+      ++i;
+    } else {
+      out += fmt[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace pirolan
+
+#include "pirolan/fileio.h"
+#include "pirolan/text.h"
+
+namespace pirolan {
+
+std::string TrimErrorText(std::string text) {
+  while (!text.empty()) {
+    const char c = text.back();
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '.') break;
+    text.pop_back();
+  }
+  return text;
+}
+
+Error FileOpenError(const std::string& path, unsigned long code) {
+  return Error(Format(msg::kFileOpen, {SystemToUtf8(AbsolutePath(path)), SystemErrorText(code)}));
+}
+
+Error FileCreateError(const std::string& path, unsigned long code) {
+  return Error(
+      Format(msg::kFileCreate, {SystemToUtf8(AbsolutePath(path)), SystemErrorText(code)}));
+}
+
+}  // namespace pirolan

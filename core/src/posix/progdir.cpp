@@ -1,0 +1,28 @@
+#include <unistd.h>
+
+#include <string>
+
+#include "pirolan/progdir.h"
+
+namespace pirolan {
+
+std::string DirectoryOf(const std::string& exe_path) {
+  const std::size_t cut = exe_path.rfind('/');
+  return cut == std::string::npos ? std::string() : exe_path.substr(0, cut + 1);
+}
+
+std::string ProgramDirectory() {
+  std::string path(4096, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < path.size()) {
+      path.resize(static_cast<std::size_t>(n));
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return DirectoryOf(path);
+}
+
+}  // namespace pirolan

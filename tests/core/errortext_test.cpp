@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "pirolan/error.h"
+
+namespace pirolan {
+namespace {
+
+TEST(ErrorTextTest, TrimsTrailingBlanksBreaksAndPeriods) {
+  EXPECT_EQ(TrimErrorText("Zugriff verweigert.\r\n"), "Zugriff verweigert");
+  EXPECT_EQ(TrimErrorText("No such file or directory"), "No such file or directory");
+  EXPECT_EQ(TrimErrorText("a. . \n"), "a");
+  EXPECT_EQ(TrimErrorText("...\r\n"), "");
+  EXPECT_EQ(TrimErrorText("v1.0 ok"), "v1.0 ok");
+}
+
+TEST(ErrorTextTest, SystemTextHasNoTrailingDecoration) {
+  for (unsigned long code : {2ul, 5ul, 13ul}) {
+    const std::string text = SystemErrorText(code);
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text.back(), '.');
+    EXPECT_NE(text.back(), '\n');
+    EXPECT_NE(text.back(), ' ');
+  }
+}
+
+TEST(ErrorTextTest, FormatFillsPlaceholdersInOrder) {
+  EXPECT_EQ(Format(msg::kFileCreate, {"C:\\x\\w.txt", "Zugriff verweigert"}),
+            "Datei \"C:\\x\\w.txt\" kann nicht erstellt werden. Zugriff verweigert");
+  EXPECT_EQ(Format(msg::kSetValue, {msg::kStartPageValue}),
+            "Fehler beim Setzen der Daten für 'Start Page'");
+}
+
+}  // namespace
+}  // namespace pirolan

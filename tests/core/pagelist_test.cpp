@@ -1,0 +1,149 @@
+#include "pirolan/pagelist.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "pirolan/error.h"
+#include "pirolan/fileio.h"
+#include "platform.h"
+#include "testutil.h"
+
+namespace pirolan {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+std::string ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+StringList ListOf(std::initializer_list<std::string_view> entries) {
+  StringList list;
+  for (auto e : entries) list.Add(e);
+  return list;
+}
+
+TEST(LoadListTest, ReadsEntriesInFileOrder) {
+  TempDir dir;
+  const std::string path = dir.File(kListFileName);
+  WriteBytes(path, "http://a/\r\n\r\n b \nhttp://c/");
+  StringList list = ListOf({"old"});
+  LoadList(path, list);
+  EXPECT_EQ(list, ListOf({"http://a/", "", " b ", "http://c/"}));
+}
+
+TEST(LoadListTest, MissingFileFailsWithOpenMessageAndKeepsList) {
+  TempDir dir;
+  const std::string path = dir.File(kListFileName);
+  StringList list = ListOf({"kept"});
+  EXPECT_EQ(ErrorOf([&] { LoadList(path, list); }),
+            "Datei " + AbsolutePath(path) + " kann nicht geöffnet werden. " +
+                SystemErrorText(test::kNotFound));
+  EXPECT_EQ(list, ListOf({"kept"}));
+  EXPECT_FALSE(FileExists(path));
+}
+
+TEST(LoadListTest, RelativePathIsShownAbsolute) {
+  TempDir dir;
+  const fs::path old = fs::current_path();
+  fs::current_path(dir.path());
+  StringList list;
+  const std::string message = ErrorOf([&] { LoadList("webseiten.txt", list); });
+  fs::current_path(old);
+  EXPECT_EQ(message.rfind("Datei " + (fs::absolute(dir.path()) / "webseiten.txt").string() + " kann", 0),
+            0u)
+      << message;
+}
+
+TEST(LoadListTest, ZeroByteFileIsEmptyList) {
+  TempDir dir;
+  const std::string path = dir.File(kListFileName);
+  WriteBytes(path, "");
+  StringList list = ListOf({"x"});
+  LoadList(path, list);
+  EXPECT_EQ(list.Count(), 0u);
+}
+
+struct SaveCase {
+  const char* name;
+  std::vector<std::string> entries;
+  std::string bytes;
+};
+
+class SaveListTest : public testing::TestWithParam<SaveCase> {};
+
+TEST_P(SaveListTest, WritesExactBytesAndReadsBack) {
+  TempDir dir;
+  const std::string path = dir.File(kListFileName);
+  WriteBytes(path, "an older and much longer content that must disappear\r\n");
+  StringList list;
+  for (const auto& e : GetParam().entries) list.Add(e);
+  SaveList(path, list);
+  EXPECT_EQ(ReadBytes(path), GetParam().bytes);
+  StringList back;
+  LoadList(path, back);
+  EXPECT_EQ(back, list);
+  EXPECT_EQ(test::EntriesIn(dir.path()), 1u) << "a temporary file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveListTest,
+    testing::Values(SaveCase{"Empty", {}, ""}, SaveCase{"One", {"http://a/"}, "http://a/\r\n"},
+                    SaveCase{"EmptyEntryInside", {"a", "", "b"}, "a\r\n\r\nb\r\n"},
+                    SaveCase{"Blanks", {" ", "  x  "}, " \r\n  x  \r\n"},
+                    SaveCase{"Duplicates", {"a", "a"}, "a\r\na\r\n"},
+                    SaveCase{"Cp1252Bytes", {"http://m\xFC" "nchen.de/"},
+                             "http://m\xFC" "nchen.de/\r\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(SaveListTest, CreatesMissingFile) {
+  TempDir dir;
+  const std::string path = dir.File(kListFileName);
+  SaveList(path, ListOf({"a"}));
+  EXPECT_EQ(ReadBytes(path), "a\r\n");
+}
+
+TEST(SaveListTest, ReadOnlyFileFailsWithCreateMessageAndStaysAsItWas) {
+  TempDir dir;
+  const std::string path = dir.File(kListFileName);
+  WriteBytes(path, "old\r\n");
+  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_EQ(ErrorOf([&] { SaveList(path, ListOf({"new"})); }),
+            "Datei \"" + AbsolutePath(path) + "\" kann nicht erstellt werden. " +
+                SystemErrorText(test::kAccessDenied));
+  EXPECT_EQ(ReadBytes(path), "old\r\n");
+  EXPECT_EQ(test::EntriesIn(dir.path()), 1u);
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST(SaveListTest, MissingDirectoryFailsWithCreateMessage) {
+  TempDir dir;
+  const std::string path = dir.File("absent") + test::kSep + kListFileName;
+  EXPECT_EQ(ErrorOf([&] { SaveList(path, ListOf({"a"})); }),
+            "Datei \"" + AbsolutePath(path) + "\" kann nicht erstellt werden. " +
+                SystemErrorText(test::kPathNotFound));
+}
+
+TEST(SaveListTest, DirectoryInTheWayFailsWithCreateMessage) {
+  TempDir dir;
+  const std::string path = dir.File(kListFileName);
+  fs::create_directory(path);
+  const std::string message = ErrorOf([&] { SaveList(path, ListOf({"a"})); });
+  EXPECT_EQ(message.rfind("Datei \"" + AbsolutePath(path) + "\" kann nicht erstellt werden. ", 0),
+            0u)
+      << message;
+  EXPECT_TRUE(fs::is_directory(path));
+}
+
+}  // namespace
+}  // namespace pirolan

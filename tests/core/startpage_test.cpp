@@ -1,0 +1,89 @@
+#include "pirolan/startpage.h"
+
+#include <gtest/gtest.h>
+
+#include "pirolan/error.h"
+#include "pirolan/fileio.h"
+#include "testutil.h"
+
+namespace pirolan {
+namespace {
+
+using test::ReadBytes;
+
+const std::string kHead = "<html><head><title>Pirolan 1.0</title></head><body>\r\n";
+const std::string kPrefix = "<iframe height=\"768\" width=\"980\" src=\"";
+const std::string kSuffix = "\">Ihr Browser unterst\xFCtzt leider keine iFrames.</iframe>\r\n<hr>\r\n";
+
+struct PageCase {
+  const char* name;
+  std::vector<std::string> entries;
+  std::string bytes;
+};
+
+class StartPageTest : public testing::TestWithParam<PageCase> {};
+
+TEST_P(StartPageTest, WritesExactBytes) {
+  test::TempDir dir;
+  const std::string path = dir.File(kPageFileName);
+  test::WriteBytes(path, std::string(10000, 'x'));  // an earlier, longer page
+  StringList entries;
+  for (const auto& e : GetParam().entries) entries.Add(e);
+  const StringList lines = BuildStartPage(entries);
+  EXPECT_EQ(lines.Count(), 1 + 2 * entries.Count());
+  WriteStartPage(path, lines);
+  EXPECT_EQ(ReadBytes(path), GetParam().bytes);
+  EXPECT_EQ(test::EntriesIn(dir.path()), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartPageTest,
+    testing::Values(
+        PageCase{"NoEntries", {}, kHead},
+        PageCase{"One", {"abc"}, kHead + kPrefix + "abc" + kSuffix},
+        PageCase{"EmptyEntry", {""}, kHead + kPrefix + kSuffix},
+        PageCase{"TwoEqual", {"http://a/", "http://a/"},
+                 kHead + kPrefix + "http://a/" + kSuffix + kPrefix + "http://a/" + kSuffix},
+        PageCase{"BytesKept", {" http://x.de/?q=\xFC '"},
+                 kHead + kPrefix + " http://x.de/?q=\xFC '" + kSuffix},
+        // Markup characters must not end the attribute or open a tag.
+        PageCase{"QuoteEscaped", {"x\" onload=\"alert(1)"},
+                 kHead + kPrefix + "x&quot; onload=&quot;alert(1)" + kSuffix},
+        PageCase{"AllEscaped", {"a&b<c>d\"e"}, kHead + kPrefix + "a&amp;b&lt;c&gt;d&quot;e" + kSuffix},
+        PageCase{"ReferenceNotDecoded", {"&quot;"}, kHead + kPrefix + "&amp;quot;" + kSuffix}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(StartPageTest, SecondWriteLeavesOnlySecondResult) {
+  test::TempDir dir;
+  const std::string path = dir.File(kPageFileName);
+  StringList entries;
+  entries.Add("http://first/");
+  entries.Add("http://second/");
+  WriteStartPage(path, BuildStartPage(entries));
+  entries.Delete(0);
+  WriteStartPage(path, BuildStartPage(entries));
+  EXPECT_EQ(ReadBytes(path), kHead + kPrefix + "http://second/" + kSuffix);
+}
+
+TEST(StartPageTest, ReadOnlyPageFailsWithCreateMessage) {
+  test::TempDir dir;
+  const std::string path = dir.File(kPageFileName);
+  test::WriteBytes(path, "old");
+  namespace fs = std::filesystem;
+  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  StringList entries;
+  entries.Add("a");
+  try {
+    WriteStartPage(path, BuildStartPage(entries));
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Datei \"" + AbsolutePath(path) + "\" kann nicht erstellt werden. ", 0), 0u)
+        << e.what();
+  }
+  EXPECT_EQ(ReadBytes(path), "old");
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+}
+
+}  // namespace
+}  // namespace pirolan
