@@ -1,5 +1,7 @@
 #include "pirolan/error.h"
 
+#include <cstdio>
+
 namespace pirolan {
 
 std::string Format(std::string_view fmt, std::initializer_list<std::string_view> args) {
@@ -40,6 +42,17 @@ Error FileOpenError(const std::string& path, unsigned long code) {
 Error FileCreateError(const std::string& path, unsigned long code) {
   return Error(
       Format(msg::kFileCreate, {SystemToUtf8(AbsolutePath(path)), SystemErrorText(code)}));
+}
+
+Error UnstorableCharacter(std::string_view utf8_char, unsigned long code_point) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04lX", code_point);
+  return Error(Format("Das Zeichen \"%s\" (%s) kann in der Liste nicht gespeichert werden",
+                      {utf8_char, code}));
+}
+
+Error MalformedText() {
+  return Error("Der Text ist kein gültiges UTF-8 und kann nicht gespeichert werden");
 }
 
 }  // namespace pirolan

@@ -10,6 +10,13 @@ void LoadList(const std::string& path, StringList& list) {
   list = std::move(loaded);
 }
 
-void SaveList(const std::string& path, const StringList& list) { ReplaceFile(path, list.Text()); }
+void SaveList(const std::string& path, const StringList& list) {
+  AtomicFile file(path, list.TextSize());
+  for (std::size_t i = 0; i < list.Count(); ++i) {
+    file.Write(list[i]);
+    file.Write("\r\n");
+  }
+  file.Commit();
+}
 
 }  // namespace pirolan

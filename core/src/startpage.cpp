@@ -1,7 +1,5 @@
 #include "pirolan/startpage.h"
 
-#include <cstring>
-
 #include "pirolan/fileio.h"
 
 namespace pirolan {
@@ -13,6 +11,11 @@ constexpr std::string_view kFramePrefix = "<iframe height=\"768\" width=\"980\" 
 constexpr std::string_view kFrameSuffix =
     "\">Ihr Browser unterst\xFCtzt leider keine iFrames.</iframe>";
 constexpr std::string_view kRule = "<hr>";
+constexpr std::string_view kBreak = "\r\n";
+
+bool NeedsEscape(std::string_view entry) {
+  return entry.find_first_of("&\"<>") != std::string_view::npos;
+}
 
 std::string_view Reference(char c) {
   switch (c) {
@@ -40,32 +43,54 @@ std::string EscapeAttribute(std::string_view entry) {
   return out;
 }
 
-StringList BuildStartPage(const StringList& entries) {
-  StringList lines;
-  std::size_t bytes = kHead.size();
-  for (std::size_t i = 0; i < entries.Count(); ++i) {
-    bytes += kFramePrefix.size() + entries[i].size() + kFrameSuffix.size() + kRule.size();
+namespace {
+
+void AppendSource(std::string& line, std::string_view entry) {
+  if (NeedsEscape(entry)) {
+    line += EscapeAttribute(entry);
+  } else {
+    line += entry;
   }
-  lines.Reserve(1 + 2 * entries.Count(), bytes);
-  lines.Add(kHead);
-  std::string frame;
-  for (std::size_t i = 0; i < entries.Count(); ++i) {
-    const std::string_view entry = entries[i];
-    frame.assign(kFramePrefix);
-    if (entry.find_first_of("&\"<>") == std::string_view::npos) {
-      frame.append(entry);
-    } else {
-      frame.append(EscapeAttribute(entry));
-    }
-    frame.append(kFrameSuffix);
-    lines.Add(frame);
-    lines.Add(kRule);
-  }
-  return lines;
 }
 
-void WriteStartPage(const std::string& path, const StringList& lines) {
-  ReplaceFile(path, lines.Text());
+}  // namespace
+
+StartPageLines BuildStartPage(const StringList& entries) { return StartPageLines(entries); }
+
+std::string StartPageLines::operator[](std::size_t index) const {
+  if (index == 0) return std::string(kHead);
+  if (index % 2 == 0) return std::string(kRule);
+  std::string line(kFramePrefix);
+  AppendSource(line, (*entries_)[(index - 1) / 2]);
+  line += kFrameSuffix;
+  return line;
+}
+
+std::size_t StartPageLines::Size() const noexcept {
+  const std::size_t n = entries_->Count();
+  // TextSize already counts each entry's CR LF; the rule line needs its own.
+  return kHead.size() + 2 +
+         n * (kFramePrefix.size() + kFrameSuffix.size() + kRule.size() + 2) + entries_->TextSize();
+}
+
+void WriteStartPage(const std::string& path, const StartPageLines& lines) {
+  AtomicFile file(path, lines.Size());
+  file.Write(kHead);
+  file.Write(kBreak);
+  for (std::size_t i = 0; i < lines.entries_->Count(); ++i) {
+    const std::string_view entry = (*lines.entries_)[i];
+    file.Write(kFramePrefix);
+    if (NeedsEscape(entry)) {
+      file.Write(EscapeAttribute(entry));
+    } else {
+      file.Write(entry);
+    }
+    file.Write(kFrameSuffix);
+    file.Write(kBreak);
+    file.Write(kRule);
+    file.Write(kBreak);
+  }
+  file.Commit();
 }
 
 }  // namespace pirolan

@@ -1,14 +1,26 @@
 #include "pirolan/stringlist.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
+#include "linebreaks.h"
 #include "pirolan/error.h"
 
 namespace pirolan {
 
+namespace {
+
+constexpr std::size_t kMaxBytes = UINT32_MAX;
+
+[[noreturn]] void CannotInsert() { throw Error(std::string(msg::kInsertLine)); }
+
+}  // namespace
+
 void StringList::Add(std::string_view entry) {
+  if (entry.size() > kMaxBytes - data_.size()) CannotInsert();
   try {
     // Grow both parts before changing either, so a failure leaves no trace.
     if (spans_.size() == spans_.capacity()) spans_.reserve(spans_.empty() ? 16 : spans_.size() * 2);
@@ -16,11 +28,11 @@ void StringList::Add(std::string_view entry) {
       data_.reserve(std::max(data_.size() * 2, data_.size() + entry.size()));
     }
   } catch (const std::bad_alloc&) {
-    throw Error(std::string(msg::kInsertLine));
+    CannotInsert();
   } catch (const std::length_error&) {
-    throw Error(std::string(msg::kInsertLine));
+    CannotInsert();
   }
-  spans_.push_back({data_.size(), entry.size()});
+  spans_.push_back({static_cast<std::uint32_t>(data_.size()), static_cast<std::uint32_t>(entry.size())});
   data_.append(entry);
   live_bytes_ += entry.size();
 }
@@ -47,7 +59,7 @@ void StringList::Compact() {
   std::string packed;
   packed.reserve(live_bytes_);
   for (Span& s : spans_) {
-    const std::size_t offset = packed.size();
+    const auto offset = static_cast<std::uint32_t>(packed.size());
     packed.append(data_, s.offset, s.length);
     s.offset = offset;
   }
@@ -56,42 +68,42 @@ void StringList::Compact() {
 
 void StringList::SetText(std::string text) {
   std::vector<Span> spans;
+  std::size_t live = 0;
+  auto add = [&spans, &live](std::size_t from, std::size_t to) {
+    spans.push_back({static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to - from)});
+    live += to - from;
+  };
   try {
     const char* const base = text.data();
     std::size_t end = text.size();
     if (const void* nul = std::memchr(base, '\0', end)) {
       end = static_cast<std::size_t>(static_cast<const char*>(nul) - base);
     }
+    if (end > kMaxBytes) CannotInsert();
     // Lines average well over 16 bytes; a rough guess saves most regrowth.
     spans.reserve(end / 32 + 1);
-    std::size_t pos = 0;
-    std::size_t lf_at = 0;  // next LF at or after pos, or end; found once per LF
-    bool lf_known = false;
-    while (pos < end) {
-      if (!lf_known || lf_at < pos) {
-        const void* lf = std::memchr(base + pos, '\n', end - pos);
-        lf_at = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : end;
-        lf_known = true;
-      }
-      // A CR before the LF may be a CR LF pair or end an earlier line alone.
-      const void* cr = std::memchr(base + pos, '\r', lf_at - pos);
-      if (cr) {
-        const std::size_t cr_at = static_cast<std::size_t>(static_cast<const char*>(cr) - base);
-        spans.push_back({pos, cr_at - pos});
-        pos = cr_at + 1;
-        if (pos == lf_at) pos = lf_at + 1;
-      } else {
-        spans.push_back({pos, lf_at - pos});
-        pos = lf_at + 1;
+    std::size_t pos = 0;  // where the current entry starts
+    const auto at_break = [&](std::size_t at) {
+      if (at < pos) return;  // the LF of a CR LF pair, already passed
+      add(pos, at);
+      pos = at + 1;
+      if (base[at] == '\r' && pos < end && base[pos] == '\n') ++pos;
+    };
+    std::size_t i = 0;
+    for (; i + 64 <= end; i += 64) {
+      for (std::uint64_t m = BreakMask64(base + i); m != 0; m &= m - 1) {
+        at_break(i + static_cast<std::size_t>(std::countr_zero(m)));
       }
     }
+    for (; i < end; ++i) {
+      if (base[i] == '\r' || base[i] == '\n') at_break(i);
+    }
+    if (pos < end) add(pos, end);
   } catch (const std::bad_alloc&) {
-    throw Error(std::string(msg::kInsertLine));
+    CannotInsert();
   } catch (const std::length_error&) {
-    throw Error(std::string(msg::kInsertLine));
+    CannotInsert();
   }
-  std::size_t live = 0;
-  for (const Span& s : spans) live += s.length;
   data_ = std::move(text);
   spans_ = std::move(spans);
   live_bytes_ = live;

@@ -1,6 +1,5 @@
 #include <array>
 #include <cstdint>
-#include <cstdio>
 
 #include "pirolan/error.h"
 #include "pirolan/text.h"
@@ -33,9 +32,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-[[noreturn]] void Malformed() {
-  throw Error("Der Text ist kein gültiges UTF-8 und kann nicht gespeichert werden");
-}
+[[noreturn]] void Malformed() { throw MalformedText(); }
 
 // Decodes one UTF-8 sequence at pos; advances pos.
 char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
@@ -98,12 +95,7 @@ std::string Utf8ToCp1252(std::string_view utf8) {
     const std::size_t start = pos;
     const char32_t cp = NextCodePoint(utf8, pos);
     const int byte = EncodeCp1252(cp);
-    if (byte < 0) {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
-      throw Error(Format("Das Zeichen \"%s\" (%s) kann in der Liste nicht gespeichert werden",
-                         {utf8.substr(start, pos - start), code}));
-    }
+    if (byte < 0) throw UnstorableCharacter(utf8.substr(start, pos - start), cp);
     out += static_cast<char>(byte);
   }
   return out;

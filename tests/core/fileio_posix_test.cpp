@@ -11,22 +11,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ReplaceFileTest, SymbolicLinkKeepsPointingAtItsUpdatedFile) {
+TEST(WriteFileAtomicallyTest, SymbolicLinkKeepsPointingAtItsUpdatedFile) {
   test::TempDir dir;
   const std::string real = dir.File("real.txt");
   const std::string link = dir.File("webseiten.txt");
   test::WriteBytes(real, "old");
   fs::create_symlink(real, link);
-  ReplaceFile(link, "new");
+  WriteFileAtomically(link, "new");
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(test::ReadBytes(real), "new");
 }
 
-TEST(ReplaceFileTest, NewFileGetsTheUsualModeNotATemporaryOne) {
+TEST(WriteFileAtomicallyTest, NewFileGetsTheUsualModeNotATemporaryOne) {
   test::TempDir dir;
   const std::string path = dir.File("webseiten.txt");
   const mode_t old_mask = ::umask(022);
-  ReplaceFile(path, "a");
+  WriteFileAtomically(path, "a");
   ::umask(old_mask);
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);

@@ -29,8 +29,11 @@ TEST_P(StartPageTest, WritesExactBytes) {
   test::WriteBytes(path, std::string(10000, 'x'));  // an earlier, longer page
   StringList entries;
   for (const auto& e : GetParam().entries) entries.Add(e);
-  const StringList lines = BuildStartPage(entries);
-  EXPECT_EQ(lines.Count(), 1 + 2 * entries.Count());
+  const StartPageLines lines = BuildStartPage(entries);
+  ASSERT_EQ(lines.Count(), 1 + 2 * entries.Count());
+  std::string joined;
+  for (std::size_t i = 0; i < lines.Count(); ++i) joined += lines[i] + "\r\n";
+  EXPECT_EQ(joined, GetParam().bytes);
   WriteStartPage(path, lines);
   EXPECT_EQ(ReadBytes(path), GetParam().bytes);
   EXPECT_EQ(test::EntriesIn(dir.path()), 1u);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,7 +16,43 @@ std::string ReadWholeFile(const std::string& path);
 // the target, so a crash or a failed write never leaves a damaged or missing
 // file. A read-only target is refused. Throws Error with the file-create
 // message, or "Stream-Schreibfehler" when the bytes cannot all be written.
-void ReplaceFile(const std::string& path, std::string_view bytes);
+void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Writes a file as a whole or not at all: the bytes go to a temporary file
+// beside the target, and only Commit flushes it to disk and renames it over
+// the target. Destroyed without Commit, it removes the temporary file and
+// leaves the target as it was. Writes are buffered, so many small pieces cost
+// no more than one large write.
+class AtomicFile {
+ public:
+  // Throws Error with the file-create message when the target is read-only or
+  // the temporary file cannot be created. size_hint bounds the buffer.
+  AtomicFile(const std::string& path, std::size_t size_hint);
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  ~AtomicFile();
+
+  // Throws Error("Stream-Schreibfehler") when the system takes fewer bytes.
+  void Write(std::string_view bytes);
+  // Throws "Stream-Schreibfehler" when the flush fails, the file-create
+  // message when the rename fails.
+  void Commit();
+
+ private:
+  void Open();
+  void WriteOut(const char* data, std::size_t size);
+  void Finish();
+  void Abandon() noexcept;
+  void Drain();
+
+  std::string path_;    // as the caller named it, for messages
+  std::string target_;  // the absolute file that gets replaced
+  std::string temp_;
+  std::intptr_t handle_ = -1;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
+};
 
 // The absolute form of path, as used in the messages.
 std::string AbsolutePath(const std::string& path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,7 @@ class StringList {
   }
 
   // Appends one entry; throws Error("Zeile kann nicht eingefügt werden") when
-  // memory runs out, leaving the list as it was.
+  // memory or the 4 GiB buffer runs out, leaving the list as it was.
   void Add(std::string_view entry);
   void Delete(std::size_t index);
   void Clear() noexcept;
@@ -37,9 +38,10 @@ class StringList {
   friend bool operator==(const StringList& a, const StringList& b);
 
  private:
+  // 32-bit offsets halve the index of a large list; the buffer is limited to 4 GiB.
   struct Span {
-    std::size_t offset;
-    std::size_t length;
+    std::uint32_t offset;
+    std::uint32_t length;
   };
   void Compact();
 

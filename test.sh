@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every configuration and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+. tools/deps.sh
+pirolan_install "${PIROLAN_BUILD_PACKAGES[@]}" "${PIROLAN_TEST_PACKAGES[@]}"
+pirolan_german_locale
+
+step() { printf '\n== %s\n' "$*"; }
+
+configure() {  # dir, extra cmake args...
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja -DPIROLAN_WERROR=ON "$@" >/dev/null
+}
+
+step "native build"
+configure build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIROLAN_BENCH=ON
+cmake --build build/native
+step "native tests"
+ctest --test-dir build/native --output-on-failure -j2
+
+step "AddressSanitizer + UBSan build and tests"
+configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPIROLAN_SANITIZE=ON
+cmake --build build/sanitize
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/sanitize --output-on-failure -j2
+
+step "Windows x86_64 build, tests under Wine"
+configure build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
+cmake --build build/win64
+tools/wine-run.sh build/win64/tests/core/core_tests.exe
+
+step "Windows i686 build"
+configure build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release
+cmake --build build/win32
+
+step "all tests passed"
