@@ -30,6 +30,7 @@ step "Windows x86_64 build, tests under Wine"
 configure build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
 cmake --build build/win64
 tools/wine-run.sh build/win64/tests/core/core_tests.exe
+tools/wine-run.sh build/win64/tests/mainform/mainform_tests.exe
 
 step "Windows i686 build"
 configure build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release

@@ -44,6 +44,11 @@ Error FileCreateError(const std::string& path, unsigned long code) {
       Format(msg::kFileCreate, {SystemToUtf8(AbsolutePath(path)), SystemErrorText(code)}));
 }
 
+Error BackupError(const std::string& from, const std::string& to, unsigned long code) {
+  return Error(Format(msg::kBackup, {SystemToUtf8(AbsolutePath(from)), SystemToUtf8(AbsolutePath(to)),
+                                     SystemErrorText(code)}));
+}
+
 Error UnstorableCharacter(std::string_view utf8_char, unsigned long code_point) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04lX", code_point);

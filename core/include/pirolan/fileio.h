@@ -57,6 +57,10 @@ class AtomicFile {
 // The absolute form of path, as used in the messages.
 std::string AbsolutePath(const std::string& path);
 
+// Renames the file at from to the free name to, never replacing a file there.
+// Throws Error("Datei "from" kann nicht als "to" gesichert werden. <reason>").
+void MoveAside(const std::string& from, const std::string& to);
+
 // True when a file (of any kind) exists at path.
 bool FileExists(const std::string& path);
 

@@ -1,0 +1,39 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include "../core/testutil.h"
+#include "browser_sandbox.h"
+
+namespace pirolan::test {
+
+struct BrowserSandbox::State {
+  TempDir home;
+  std::string old_home;
+  std::filesystem::path profile;
+};
+
+BrowserSandbox::BrowserSandbox(bool with_profile) : state_(std::make_unique<State>()) {
+  state_->old_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", state_->home.path().c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  if (!with_profile) return;
+  const auto root = state_->home.path() / ".mozilla/firefox";
+  state_->profile = root / "test.default-esr";
+  std::filesystem::create_directories(state_->profile);
+  WriteBytes((root / "profiles.ini").string(),
+             "[Profile0]\nName=default-esr\nIsRelative=1\nPath=test.default-esr\n\n"
+             "[InstallTEST]\nDefault=test.default-esr\nLocked=1\n");
+}
+
+BrowserSandbox::~BrowserSandbox() { setenv("HOME", state_->old_home.c_str(), 1); }
+
+std::string BrowserSandbox::StartPage() const {
+  const std::string js = ReadBytes((state_->profile / "user.js").string());
+  const std::string key = "user_pref(\"browser.startup.homepage\", \"";
+  const std::size_t at = js.find(key);
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + key.size();
+  return js.substr(from, js.find("\");", from) - from);
+}
+
+}  // namespace pirolan::test
