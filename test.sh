@@ -36,4 +36,10 @@ step "Windows i686 build"
 configure build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release
 cmake --build build/win32
 
+# End-to-end tests of the Linux program (Xvfb, xdotool, Firefox).
+[ -x tests/e2e/run-linux.sh ] && { step "Linux program end to end"; tests/e2e/run-linux.sh build/native; }
+
+# End-to-end tests of the Windows program under Wine.
+[ -x tests/e2e/run-wine.sh ] && { step "Windows program end to end under Wine"; tests/e2e/run-wine.sh build/win64; }
+
 step "all tests passed"
