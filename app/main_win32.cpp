@@ -1,0 +1,32 @@
+// The Windows program's entry: creates Form1 and runs the event loop until
+// the window is closed.
+
+#include <windows.h>
+#undef MessageBox
+
+#include <commctrl.h>
+
+#include <exception>
+
+#include "main_window.h"
+#include "pirolan/progdir.h"
+#include "wide.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+  ::InitCommonControlsEx(&controls);
+  try {
+    pirolan::win32::MainWindow window(instance, pirolan::ProgramDirectory());
+    window.Show(show_command);
+    MSG msg{};
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      if (window.TranslateDialogMessage(msg)) continue;
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+  } catch (const std::exception& e) {
+    ::MessageBoxW(nullptr, pirolan::win32::Wide(e.what()).c_str(),
+                  pirolan::win32::Wide(pirolan::kApplicationTitle).c_str(), MB_OK | MB_ICONSTOP);
+  }
+  return 0;
+}

@@ -1,0 +1,357 @@
+#include "main_window.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <exception>
+#include <utility>
+
+#include "input_query.h"
+#include "pictures.h"
+#include "pirolan/error.h"
+#include "pirolan/text.h"
+#include "resource.h"
+#include "scaling.h"
+#include "wide.h"
+
+namespace pirolan::win32 {
+namespace {
+
+using Handler = void (TForm1::*)();
+
+struct Command {
+  UINT id;
+  Handler handler;
+};
+constexpr Command kCommands[] = {
+    {IDC_BITBTN1, &TForm1::BitBtn1Click}, {IDC_BITBTN2, &TForm1::BitBtn2Click},
+    {IDC_BITBTN3, &TForm1::BitBtn3Click}, {IDM_HINZUFGEN1, &TForm1::Hinzufgen1Click},
+    {IDM_LSCHEN1, &TForm1::Lschen1Click},
+};
+
+// Which picture each button and menu item shows; the add and delete pictures
+// serve twice.
+struct Picture {
+  int bitmap;
+  int button;
+  UINT menu_item;  // 0: none
+};
+constexpr std::array<Picture, 3> kPictures = {{
+    {IDB_ADD, IDC_BITBTN1, IDM_HINZUFGEN1},
+    {IDB_DELETE, IDC_BITBTN2, IDM_LSCHEN1},
+    {IDB_CREATE, IDC_BITBTN3, 0},
+}};
+
+constexpr int kImageSize = 32;
+constexpr int kPictureSize = 16;
+constexpr int kStatusPanel0Width = 191;
+constexpr int kRowIndent = 2;
+
+template <typename T>
+T ScaleFrom(T value, UINT from, UINT to) {
+  return static_cast<T>(
+      ::MulDiv(static_cast<int>(value), static_cast<int>(to), static_cast<int>(from)));
+}
+
+// A control's rectangle in its parent's client coordinates.
+RECT ClientRectOf(HWND child) {
+  RECT rect{};
+  ::GetWindowRect(child, &rect);
+  ::MapWindowPoints(HWND_DESKTOP, ::GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+// A row's text: list entries are bytes in the system's code page.
+std::wstring RowText(std::string_view entry) {
+  try {
+    return Wide(EntryToUtf8(entry));
+  } catch (const std::exception&) {
+    return std::wstring(entry.begin(), entry.end());
+  }
+}
+
+}  // namespace
+
+MainWindow::MainWindow(HINSTANCE instance, std::string program_dir)
+    : instance_(instance), form_(*this, std::move(program_dir)), popup_(instance, IDM_POPUPMENU1) {
+  // The dialog procedure takes the window over in WM_INITDIALOG.
+  const HWND hwnd = ::CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_FORM1), nullptr, DialogProc,
+                                         reinterpret_cast<LPARAM>(this));
+  if (hwnd == nullptr) {
+    throw Error("Das Hauptfenster kann nicht erstellt werden. " +
+                SystemErrorText(::GetLastError()));
+  }
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::Show(int show_command) const {
+  ::ShowWindow(hwnd(), show_command);
+  ::UpdateWindow(hwnd());
+}
+
+bool MainWindow::TranslateDialogMessage(MSG& msg) const {
+  return hwnd() != nullptr && ::IsDialogMessageW(hwnd(), &msg) != FALSE;
+}
+
+HWND MainWindow::Item(int id) const { return ::GetDlgItem(hwnd(), id); }
+
+INT_PTR CALLBACK MainWindow::DialogProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* self = reinterpret_cast<MainWindow*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
+  if (message == WM_INITDIALOG) {
+    self = reinterpret_cast<MainWindow*>(lparam);
+    ::SetWindowLongPtrW(hwnd, DWLP_USER, lparam);
+    self->OnInitDialog(hwnd);
+    return TRUE;
+  }
+  if (self == nullptr) {
+    // The list box asks for its row height while the dialog is being built.
+    if (message == WM_MEASUREITEM) {
+      auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
+      if (measure.CtlType != ODT_LISTBOX) return FALSE;
+      measure.itemHeight = static_cast<UINT>(
+          FontHeight(reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0))));
+      return TRUE;
+    }
+    return FALSE;
+  }
+  try {
+    return self->OnMessage(message, wparam, lparam);
+  } catch (const std::exception& e) {
+    // What fails outside a handler is reported the same way.
+    self->form_.ShowException(e);
+    return TRUE;
+  }
+}
+
+INT_PTR MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wparam), HIWORD(wparam));
+      return TRUE;
+    case WM_CONTEXTMENU:
+      OnContextMenu(reinterpret_cast<HWND>(wparam), lparam);
+      return TRUE;
+    case WM_MEASUREITEM: {
+      auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
+      if (measure.CtlType == ODT_LISTBOX) {
+        measure.itemHeight = static_cast<UINT>(FontHeight(form_font_.get()));
+        return TRUE;
+      }
+      return popup_.Measure(measure) ? TRUE : FALSE;
+    }
+    case WM_DRAWITEM: {
+      const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      if (draw.CtlType == ODT_LISTBOX) {
+        DrawRow(draw);
+        return TRUE;
+      }
+      return popup_.Draw(draw) ? TRUE : FALSE;
+    }
+    case WM_DPICHANGED: {
+      const auto& suggested = *reinterpret_cast<const RECT*>(lparam);
+      const POINT at{suggested.left, suggested.top};
+      ApplyDpi(LOWORD(wparam), &at);
+      return TRUE;
+    }
+    case WM_CLOSE:
+      ::DestroyWindow(hwnd());
+      return TRUE;
+    case WM_DESTROY:
+      ::PostQuitMessage(0);
+      return TRUE;
+    case WM_NCDESTROY:
+      ::SetWindowLongPtrW(hwnd(), DWLP_USER, 0);
+      window_.release();
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void MainWindow::OnInitDialog(HWND hwnd) {
+  window_.reset(hwnd);
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  layout_client_ = {client.right, client.bottom};
+  layout_dpi_ = WindowDpi(hwnd);
+  for (HWND child = ::GetWindow(hwnd, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    layout_.push_back({::GetDlgCtrlID(child), ClientRectOf(child)});
+  }
+  ApplyDpi(layout_dpi_, nullptr);
+  for (std::size_t panel = 0; panel < form_.StatusBar1.Panels.size(); ++panel) {
+    StatusPanelChanged(panel);
+  }
+  CentreOnScreen();
+  // Every control exists and the window is not visible yet.
+  form_.Dispatch(&TForm1::FormCreate);
+}
+
+void MainWindow::ApplyDpi(UINT dpi, const POINT* at) {
+  const HWND window = hwnd();
+  for (const Placement& placed : layout_) {
+    const RECT& r = placed.rect;
+    ::SetWindowPos(Item(placed.id), nullptr, ScaleFrom(r.left, layout_dpi_, dpi),
+                   ScaleFrom(r.top, layout_dpi_, dpi),
+                   ScaleFrom(r.right - r.left, layout_dpi_, dpi),
+                   ScaleFrom(r.bottom - r.top, layout_dpi_, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (at != nullptr) {
+    const SIZE client{ScaleFrom(layout_client_.cx, layout_dpi_, dpi),
+                      ScaleFrom(layout_client_.cy, layout_dpi_, dpi)};
+    const RECT frame =
+        WindowRectFor(client, static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE)),
+                      static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE)), dpi);
+    ::SetWindowPos(window, nullptr, at->x, at->y, frame.right - frame.left,
+                   frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  // New handles go to the controls before the old ones are freed.
+  FontHandle form_font = MakeFont(L"Arial", 11, false, false, ANSI_CHARSET, dpi);
+  FontHandle label1_font = MakeFont(L"Arial", 13, true, true, DEFAULT_CHARSET, dpi);
+  FontHandle label2_font = MakeFont(L"Verdana", 11, false, false, DEFAULT_CHARSET, dpi);
+  for (const Placement& placed : layout_) {
+    const HFONT font = placed.id == IDC_LABEL1   ? label1_font.get()
+                       : placed.id == IDC_LABEL2 ? label2_font.get()
+                                                 : form_font.get();
+    ::SendMessageW(Item(placed.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
+  ::SendMessageW(Item(IDC_LISTBOX1), LB_SETITEMHEIGHT, 0,
+                 MAKELPARAM(FontHeight(form_font.get()), 0));
+  form_font_ = std::move(form_font);
+  label1_font_ = std::move(label1_font);
+  label2_font_ = std::move(label2_font);
+
+  IconHandle image = LoadIconSized(instance_, IDI_PIROLAN, Scale(kImageSize, dpi));
+  ::SendMessageW(Item(IDC_IMAGE1), STM_SETICON, reinterpret_cast<WPARAM>(image.get()), 0);
+  image_ = std::move(image);
+  IconHandle big = LoadIconSized(instance_, IDI_PIROLAN, ::GetSystemMetrics(SM_CXICON));
+  IconHandle small = LoadIconSized(instance_, IDI_PIROLAN, ::GetSystemMetrics(SM_CXSMICON));
+  ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+  ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+  big_icon_ = std::move(big);
+  small_icon_ = std::move(small);
+
+  popup_.SetDpi(dpi);
+  for (std::size_t i = 0; i < kPictures.size(); ++i) {
+    const Picture& p = kPictures[i];
+    IconHandle picture = LoadPicture(instance_, p.bitmap, Scale(kPictureSize, dpi));
+    ::SendMessageW(Item(p.button), BM_SETIMAGE, IMAGE_ICON,
+                   reinterpret_cast<LPARAM>(picture.get()));
+    if (p.menu_item != 0) popup_.SetPicture(p.menu_item, picture.get());
+    pictures_[i] = std::move(picture);
+  }
+
+  const int parts[] = {Scale(kStatusPanel0Width, dpi), -1};
+  ::SendMessageW(Item(IDC_STATUSBAR1), SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
+  ::InvalidateRect(window, nullptr, TRUE);
+}
+
+void MainWindow::CentreOnScreen() const {
+  RECT frame{};
+  ::GetWindowRect(hwnd(), &frame);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  ::SetWindowPos(hwnd(), nullptr, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                 (::GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::OnCommand(UINT id, UINT code) {
+  if (id == IDC_LISTBOX1) {
+    if (code == LBN_SELCHANGE) {
+      form_.ListBox1.ItemIndex =
+          static_cast<int>(::SendMessageW(Item(IDC_LISTBOX1), LB_GETCURSEL, 0, 0));
+    }
+    return;
+  }
+  if (code != BN_CLICKED) return;  // menu commands arrive with 0 as well
+  for (const Command& command : kCommands) {
+    if (command.id == id) form_.Dispatch(command.handler);
+  }
+}
+
+void MainWindow::OnContextMenu(HWND target, LPARAM where) const {
+  const HWND list = Item(IDC_LISTBOX1);
+  if (target != list) return;
+  POINT at{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+  if (at.x == -1 && at.y == -1) {  // from the keyboard: at the list's corner
+    at = {0, 0};
+    ::ClientToScreen(list, &at);
+  }
+  popup_.Open(hwnd(), at);
+}
+
+void MainWindow::DrawRow(const DRAWITEMSTRUCT& draw) const {
+  const HDC dc = draw.hDC;
+  const RECT& rect = draw.rcItem;
+  const bool row =
+      draw.itemID != static_cast<UINT>(-1) && draw.itemID < form_.ListBox1.Items.Count();
+  if (!row) {
+    // An empty list shows only its focus, which toggles.
+    if ((draw.itemAction & ODA_FOCUS) != 0) ::DrawFocusRect(dc, &rect);
+    return;
+  }
+  const bool selected = (draw.itemState & ODS_SELECTED) != 0;
+  const std::wstring text = RowText(form_.ListBox1.Items[draw.itemID]);
+  const Selected font(dc, form_font_.get());
+  ::SetBkColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  ::ExtTextOutW(dc, rect.left + kRowIndent, rect.top, ETO_OPAQUE | ETO_CLIPPED, &rect, text.c_str(),
+                static_cast<UINT>(text.size()), nullptr);
+  if ((draw.itemState & ODS_FOCUS) != 0) ::DrawFocusRect(dc, &rect);
+}
+
+void MainWindow::ListReset() {
+  const HWND list = Item(IDC_LISTBOX1);
+  ::SendMessageW(list, LB_SETCOUNT, form_.ListBox1.Items.Count(), 0);
+  ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(form_.ListBox1.ItemIndex), 0);
+}
+
+void MainWindow::ListInserted(std::size_t row) {
+  const LRESULT result = ::SendMessageW(Item(IDC_LISTBOX1), LB_INSERTSTRING, row, 0);
+  if (result == LB_ERR || result == LB_ERRSPACE) {
+    // The list box could not take the row: the entry goes again, so that
+    // nothing else of the command happens.
+    form_.ListBox1.Items.Delete(row);
+    throw Error(std::string(msg::kInsertLine));
+  }
+}
+
+void MainWindow::ListRemoved(std::size_t row) {
+  const HWND list = Item(IDC_LISTBOX1);
+  ::SendMessageW(list, LB_DELETESTRING, row, 0);
+  ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+}
+
+void MainWindow::StatusPanelChanged(std::size_t panel) {
+  // A leading tab centres a status bar text; panel 1 is centred.
+  const std::wstring text = (panel == 1 ? L"\t" : L"") + Wide(form_.StatusBar1.Panels[panel]);
+  ::SendMessageW(Item(IDC_STATUSBAR1), SB_SETTEXTW, panel, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+bool MainWindow::InputQuery(const std::string& caption, const std::string& prompt,
+                            std::string& value) {
+  std::wstring text = Wide(value);
+  if (!RunInputQuery(instance_, hwnd(), Wide(caption), Wide(prompt), text)) return false;
+  value = Utf8(text);
+  return true;
+}
+
+void MainWindow::MessageBox(const std::string& caption, const std::string& text, Icon icon) {
+  // Before the window shows (an error while it is created), the box stands
+  // on its own, with a taskbar button.
+  const bool shown = ::IsWindowVisible(hwnd()) != FALSE;
+  ::MessageBoxW(shown ? hwnd() : nullptr, Wide(text).c_str(), Wide(caption).c_str(),
+                MB_OK | (icon == Icon::Stop ? MB_ICONSTOP : 0u) | (shown ? 0u : MB_TASKMODAL));
+}
+
+void MainWindow::CancelMouseCapture() {
+  if (const HWND holder = ::GetCapture(); holder != nullptr) {
+    ::SendMessageW(holder, WM_CANCELMODE, 0, 0);
+  }
+  ::ReleaseCapture();
+}
+
+}  // namespace pirolan::win32

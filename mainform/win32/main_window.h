@@ -1,0 +1,83 @@
+#pragma once
+
+// Form1 on the Win32 API: the main window from its dialog resource, showing
+// TForm1's list and status bar and sending the window's events to its
+// handlers.
+
+#include <windows.h>
+// FormHost has a MessageBox of its own; the W function is called by name.
+#undef MessageBox
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "handles.h"
+#include "mainform.h"
+#include "popup_menu.h"
+
+namespace pirolan::win32 {
+
+class MainWindow final : public FormHost {
+ public:
+  // Creates the window from its layout and runs FormCreate; it stays hidden
+  // until Show. Throws Error when the window cannot be created.
+  MainWindow(HINSTANCE instance, std::string program_dir);
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+  ~MainWindow() override;
+
+  [[nodiscard]] HWND hwnd() const { return window_.get(); }
+  [[nodiscard]] TForm1& form() { return form_; }
+
+  void Show(int show_command) const;
+  // Keyboard navigation between the controls; true when msg was used up.
+  bool TranslateDialogMessage(MSG& msg) const;
+
+  void ListReset() override;
+  void ListInserted(std::size_t row) override;
+  void ListRemoved(std::size_t row) override;
+  void StatusPanelChanged(std::size_t panel) override;
+  bool InputQuery(const std::string& caption, const std::string& prompt,
+                  std::string& value) override;
+  void MessageBox(const std::string& caption, const std::string& text, Icon icon) override;
+  void CancelMouseCapture() override;
+
+ private:
+  static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  INT_PTR OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  void OnInitDialog(HWND hwnd);
+  void OnCommand(UINT id, UINT code);
+  void OnContextMenu(HWND target, LPARAM where) const;
+  void DrawRow(const DRAWITEMSTRUCT& draw) const;
+  // Fonts, pictures and positions for the monitor's dots per inch; at is the
+  // window's new top-left corner, if it moves.
+  void ApplyDpi(UINT dpi, const POINT* at);
+  void CentreOnScreen() const;
+  [[nodiscard]] HWND Item(int id) const;
+
+  HINSTANCE instance_;
+  TForm1 form_;
+  PopupMenu popup_;
+
+  // Where the dialog manager put each control, at layout_dpi_.
+  struct Placement {
+    int id;
+    RECT rect;
+  };
+  std::vector<Placement> layout_;
+  SIZE layout_client_{};
+  UINT layout_dpi_ = USER_DEFAULT_SCREEN_DPI;
+
+  FontHandle form_font_;
+  FontHandle label1_font_;
+  FontHandle label2_font_;
+  IconHandle image_;
+  IconHandle big_icon_;
+  IconHandle small_icon_;
+  std::array<IconHandle, 3> pictures_;  // add, delete, create
+
+  WindowHandle window_;  // last, so it goes first, while what it draws with is still there
+};
+
+}  // namespace pirolan::win32

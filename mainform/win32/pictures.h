@@ -1,0 +1,16 @@
+#pragma once
+
+#include <windows.h>
+
+#include "handles.h"
+
+namespace pirolan::win32 {
+
+// A button picture (a bitmap on magenta) as an icon of size × size pixels
+// whose magenta is transparent, so buttons and menus draw it on any face.
+IconHandle LoadPicture(HINSTANCE instance, int bitmap_id, int size);
+
+// An icon resource at size × size pixels (its nearest stored size, scaled).
+IconHandle LoadIconSized(HINSTANCE instance, int icon_id, int size);
+
+}  // namespace pirolan::win32

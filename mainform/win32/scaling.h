@@ -1,0 +1,30 @@
+#pragma once
+
+// The layout is in pixels at 96 dpi; these scale it for the window's monitor.
+
+#include <windows.h>
+
+#include "handles.h"
+
+namespace pirolan::win32 {
+
+inline constexpr UINT kLayoutDpi = 96;
+
+// The window's dots per inch (the system's on systems without per-monitor DPI).
+UINT WindowDpi(HWND hwnd);
+
+inline int Scale(int pixels, UINT dpi) {
+  return ::MulDiv(pixels, static_cast<int>(dpi), static_cast<int>(kLayoutDpi));
+}
+
+// The window rectangle around a client area of the given size at dpi.
+RECT WindowRectFor(SIZE client, DWORD style, DWORD ex_style, UINT dpi);
+
+// A font pixels high at 96 dpi (the cell's character height), scaled to dpi.
+FontHandle MakeFont(const wchar_t* face, int pixels, bool bold, bool italic, BYTE charset,
+                    UINT dpi);
+
+// A font's cell height (what a list box row needs).
+int FontHeight(HFONT font);
+
+}  // namespace pirolan::win32
