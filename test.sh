@@ -26,6 +26,22 @@ cmake --build build/sanitize
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j2
 
+step "fuzzing (libFuzzer, a short fixed number of runs per target)"
+CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIROLAN_FUZZ=ON \
+  -DPIROLAN_SANITIZE=ON
+cmake --build build/fuzz
+for target in listfile startpage cp1252 firefox; do
+  corpus=$(mktemp -d)  # new finds stay out of the checked-in seeds
+  cp tests/fuzz/corpus/$target/* "$corpus"/
+  if ! build/fuzz/tests/fuzz/fuzz_$target -runs=50000 -seed=1 "$corpus" >"$corpus.log" 2>&1; then
+    cat "$corpus.log"
+    echo "fuzz_$target found a failure"
+    exit 1
+  fi
+  echo "fuzz_$target: $(grep -E '^Done' "$corpus.log")"
+  rm -rf "$corpus" "$corpus.log"
+done
+
 step "Windows x86_64 build, tests under Wine"
 configure build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
 cmake --build build/win64
