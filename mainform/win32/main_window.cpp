@@ -44,6 +44,7 @@ constexpr std::array<Picture, 3> kPictures = {{
 
 constexpr int kImageSize = 32;
 constexpr int kPictureSize = 16;
+constexpr int kPictureSpacing = 4;  // between a button's picture and its caption
 constexpr int kStatusPanel0Width = 191;
 constexpr int kRowIndent = 2;
 
@@ -236,11 +237,14 @@ void MainWindow::ApplyDpi(UINT dpi, const POINT* at) {
   popup_.SetDpi(dpi);
   for (std::size_t i = 0; i < kPictures.size(); ++i) {
     const Picture& p = kPictures[i];
-    IconHandle picture = LoadPicture(instance_, p.bitmap, Scale(kPictureSize, dpi));
-    ::SendMessageW(Item(p.button), BM_SETIMAGE, IMAGE_ICON,
-                   reinterpret_cast<LPARAM>(picture.get()));
-    if (p.menu_item != 0) popup_.SetPicture(p.menu_item, picture.get());
-    pictures_[i] = std::move(picture);
+    IconHandle button =
+        LoadPicture(instance_, p.bitmap, Scale(kPictureSize, dpi), Scale(kPictureSpacing, dpi));
+    ::SendMessageW(Item(p.button), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(button.get()));
+    button_pictures_[i] = std::move(button);
+    if (p.menu_item == 0) continue;
+    IconHandle item = LoadPicture(instance_, p.bitmap, Scale(kPictureSize, dpi));
+    popup_.SetPicture(p.menu_item, item.get());
+    menu_pictures_[i] = std::move(item);
   }
 
   const int parts[] = {Scale(kStatusPanel0Width, dpi), -1};

@@ -75,7 +75,8 @@ class MainWindow final : public FormHost {
   IconHandle image_;
   IconHandle big_icon_;
   IconHandle small_icon_;
-  std::array<IconHandle, 3> pictures_;  // add, delete, create
+  std::array<IconHandle, 3> button_pictures_;  // add, delete, create
+  std::array<IconHandle, 3> menu_pictures_;
 
   WindowHandle window_;  // last, so it goes first, while what it draws with is still there
 };

@@ -21,7 +21,7 @@ BITMAPINFO TopDown32(int width, int height) {
 
 }  // namespace
 
-IconHandle LoadPicture(HINSTANCE instance, int bitmap_id, int size) {
+IconHandle LoadPicture(HINSTANCE instance, int bitmap_id, int size, int gap) {
   const BitmapHandle source(static_cast<HBITMAP>(::LoadImageW(
       instance, MAKEINTRESOURCEW(bitmap_id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   BITMAP header{};
@@ -38,23 +38,24 @@ IconHandle LoadPicture(HINSTANCE instance, int bitmap_id, int size) {
     return {};
   }
 
-  info = TopDown32(size, size);
+  const int total = size + gap;
+  info = TopDown32(total, size);
   void* bits = nullptr;
   const BitmapHandle color(::CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!color) return {};
   auto* out = static_cast<std::uint32_t*>(bits);
   // Monochrome rows are padded to 16 bits; a set bit lets the background through.
-  const int stride = (size + 15) / 16 * 2;
-  std::vector<BYTE> mask(static_cast<std::size_t>(stride) * static_cast<std::size_t>(size), 0);
+  const int stride = (total + 15) / 16 * 2;
+  std::vector<BYTE> mask(static_cast<std::size_t>(stride * size), 0);
   for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
+    for (int x = 0; x < total; ++x) {
       // Nearest neighbour keeps the picture's hard edges when scaled.
-      const std::size_t from =
-          static_cast<std::size_t>(y * height / size) * static_cast<std::size_t>(width) +
-          static_cast<std::size_t>(x * width / size);
-      const std::uint32_t rgb = pixels[from] & 0xFFFFFFu;
-      const std::size_t to = static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
-                             static_cast<std::size_t>(x);
+      const std::uint32_t rgb =
+          x < size
+              ? pixels[static_cast<std::size_t>(y * height / size * width + x * width / size)] &
+                    0xFFFFFFu
+              : kMagenta;
+      const auto to = static_cast<std::size_t>(y * total + x);
       if (rgb == kMagenta) {
         out[to] = 0;
         mask[static_cast<std::size_t>(y * stride + x / 8)] |= static_cast<BYTE>(0x80 >> (x % 8));
@@ -64,7 +65,7 @@ IconHandle LoadPicture(HINSTANCE instance, int bitmap_id, int size) {
     }
   }
   ::GdiFlush();
-  const BitmapHandle monochrome(::CreateBitmap(size, size, 1, 1, mask.data()));
+  const BitmapHandle monochrome(::CreateBitmap(total, size, 1, 1, mask.data()));
   ICONINFO parts{TRUE, 0, 0, monochrome.get(), color.get()};
   return IconHandle(::CreateIconIndirect(&parts));
 }

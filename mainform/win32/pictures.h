@@ -7,8 +7,9 @@
 namespace pirolan::win32 {
 
 // A button picture (a bitmap on magenta) as an icon of size × size pixels
-// whose magenta is transparent, so buttons and menus draw it on any face.
-IconHandle LoadPicture(HINSTANCE instance, int bitmap_id, int size);
+// whose magenta is transparent, so buttons and menus draw it on any face;
+// gap transparent columns on its right keep a caption beside it apart.
+IconHandle LoadPicture(HINSTANCE instance, int bitmap_id, int size, int gap = 0);
 
 // An icon resource at size × size pixels (its nearest stored size, scaled).
 IconHandle LoadIconSized(HINSTANCE instance, int icon_id, int size);

@@ -28,13 +28,15 @@ void Fill(HDC dc, const RECT& rect, COLORREF color) {
   ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
 }
 
-// Left to right from a light tint of the face to the face.
+// Left to right from a light tint of the face to a shade of it, so the
+// column stands apart even where the face is almost white.
 void FillGradient(HDC dc, const RECT& rect, COLORREF face) {
-  const COLORREF light = Mix(face, RGB(255, 255, 255), 40);
+  const COLORREF from = Mix(face, RGB(255, 255, 255), 50);
+  const COLORREF to = Mix(face, ::GetSysColor(COLOR_BTNSHADOW), 70);
   const int width = rect.right - rect.left;
   for (int x = 0; x < width; ++x) {
     const RECT line{rect.left + x, rect.top, rect.left + x + 1, rect.bottom};
-    Fill(dc, line, Mix(face, light, width > 1 ? 100 * x / (width - 1) : 100));
+    Fill(dc, line, Mix(to, from, width > 1 ? 100 * x / (width - 1) : 100));
   }
 }
 
