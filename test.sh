@@ -48,6 +48,9 @@ cmake --build build/win64
 tools/wine-run.sh build/win64/tests/core/core_tests.exe
 tools/wine-run.sh build/win64/tests/mainform/mainform_tests.exe
 
+step "static analysis (clang-tidy, cppcheck) of the Linux and Windows sources"
+tools/static-analysis.sh build/native build/win64
+
 step "Windows i686 build"
 configure build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release
 cmake --build build/win32

@@ -1,5 +1,6 @@
 #include "pirolan/error.h"
 
+#include <array>
 #include <cstdio>
 
 namespace pirolan {
@@ -50,14 +51,14 @@ Error BackupError(const std::string& from, const std::string& to, unsigned long 
 }
 
 Error UnstorableCharacter(std::string_view utf8_char, unsigned long code_point) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04lX", code_point);
-  return Error(Format("Das Zeichen \"%s\" (%s) kann in der Liste nicht gespeichert werden",
-                      {utf8_char, code}));
+  std::array<char, 16> code{};
+  std::snprintf(code.data(), code.size(), "U+%04lX", code_point);
+  return Error(Format(R"(Das Zeichen "%s" (%s) kann in der Liste nicht gespeichert werden)",
+                      {utf8_char, code.data()}));
 }
 
 Error MalformedText() {
-  return Error("Der Text ist kein gültiges UTF-8 und kann nicht gespeichert werden");
+  return Error{"Der Text ist kein gültiges UTF-8 und kann nicht gespeichert werden"};
 }
 
 }  // namespace pirolan

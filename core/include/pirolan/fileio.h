@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -27,7 +27,7 @@ class AtomicFile {
  public:
   // Throws Error with the file-create message when the target is read-only or
   // the temporary file cannot be created. size_hint bounds the buffer.
-  AtomicFile(const std::string& path, std::size_t size_hint);
+  AtomicFile(std::string path, std::size_t size_hint);
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
   ~AtomicFile();
@@ -48,9 +48,9 @@ class AtomicFile {
   std::string path_;    // as the caller named it, for messages
   std::string target_;  // the absolute file that gets replaced
   std::string temp_;
-  std::intptr_t handle_ = -1;
-  std::unique_ptr<char[]> buffer_;
-  std::size_t capacity_ = 0;
+  int fd_ = -1;               // POSIX
+  void* handle_ = nullptr;  // Windows
+  std::vector<char> buffer_;
   std::size_t used_ = 0;
 };
 

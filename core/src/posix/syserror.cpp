@@ -1,3 +1,4 @@
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -9,8 +10,8 @@ unsigned long LastSystemError() { return static_cast<unsigned long>(errno); }
 
 std::string SystemErrorText(unsigned long code) {
   // strerror follows LC_MESSAGES, so the text comes in the user's language.
-  char buf[256];
-  const char* text = strerror_r(static_cast<int>(code), buf, sizeof buf);
+  std::array<char, 256> buf{};
+  const char* text = strerror_r(static_cast<int>(code), buf.data(), buf.size());
   return TrimErrorText(text ? text : "");
 }
 
