@@ -1,6 +1,7 @@
 #include "pirolan/stringlist.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -69,10 +70,6 @@ void StringList::Compact() {
 void StringList::SetText(std::string text) {
   std::vector<Span> spans;
   std::size_t live = 0;
-  auto add = [&spans, &live](std::size_t from, std::size_t to) {
-    spans.push_back({static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to - from)});
-    live += to - from;
-  };
   try {
     const char* const base = text.data();
     std::size_t end = text.size();
@@ -82,23 +79,32 @@ void StringList::SetText(std::string text) {
     if (end > kMaxBytes) CannotInsert();
     // Lines average well over 16 bytes; a rough guess saves most regrowth.
     spans.reserve(end / 32 + 1);
-    std::size_t pos = 0;  // where the current entry starts
-    const auto at_break = [&](std::size_t at) {
-      if (at < pos) return;  // the LF of a CR LF pair, already passed
-      add(pos, at);
-      pos = at + 1;
-      if (base[at] == '\r' && pos < end && base[pos] == '\n') ++pos;
-    };
-    std::size_t i = 0;
-    for (; i + 64 <= end; i += 64) {
-      for (std::uint64_t m = BreakMask64(base + i); m != 0; m &= m - 1) {
-        at_break(i + static_cast<std::size_t>(std::countr_zero(m)));
+    std::size_t pos = 0;           // where the current entry starts
+    std::uint64_t cr_before = 0;   // 1 when the previous block ended with a CR
+    std::array<char, 64> tail{};   // the last partial block, padded with NULs
+    for (std::size_t i = 0; i < end; i += 64) {
+      const char* block = base + i;
+      if (end - i < 64) {
+        std::memcpy(tail.data(), block, end - i);
+        block = tail.data();
+      }
+      const BreakMasks m = FindBreaks64(block);
+      // The LF of a CR LF pair ends no entry of its own; the next entry starts after it.
+      const std::uint64_t paired_lf = m.lf & ((m.cr << 1) | cr_before);
+      cr_before = m.cr >> 63;
+      if (pos == i && (paired_lf & 1) != 0) pos = i + 1;  // a pair split across blocks
+      for (std::uint64_t ends = m.cr | (m.lf & ~paired_lf); ends != 0; ends &= ends - 1) {
+        const auto bit = static_cast<unsigned>(std::countr_zero(ends));
+        const std::size_t at = i + bit;
+        spans.push_back({static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(at - pos)});
+        live += at - pos;
+        pos = at + 1 + ((paired_lf >> bit) >> 1 & 1);
       }
     }
-    for (; i < end; ++i) {
-      if (base[i] == '\r' || base[i] == '\n') at_break(i);
+    if (pos < end) {
+      spans.push_back({static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(end - pos)});
+      live += end - pos;
     }
-    if (pos < end) add(pos, end);
   } catch (const std::bad_alloc&) {
     CannotInsert();
   } catch (const std::length_error&) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,42 @@ TEST(StringListTest, ManyDeletesCompactWithoutChangingEntries) {
   list.Add("tail");
   expected.push_back("tail");
   EXPECT_EQ(Entries(list), expected);
+}
+
+}  // namespace
+}  // namespace pirolan
+
+namespace pirolan {
+namespace {
+
+// The splitting rules written the plain way, byte by byte.
+std::vector<std::string> ReferenceSplit(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t p = 0;
+  const std::size_t end = std::min(text.find('\0'), text.size());
+  while (p < end) {
+    const std::size_t start = p;
+    while (p < end && text[p] != '\r' && text[p] != '\n') ++p;
+    out.push_back(text.substr(start, p - start));
+    if (p < end && text[p] == '\r') ++p;
+    if (p < end && text[p] == '\n') ++p;
+  }
+  return out;
+}
+
+// Random texts of breaks, NULs and letters, long enough to cross many
+// 64-byte blocks, with pairs split at every block boundary.
+TEST(StringListTest, MatchesThePlainSplitOnRandomTexts) {
+  std::mt19937 rng(7);
+  const char alphabet[] = {'\r', '\n', 'a', 'b', ' ', '\r', '\n', '\0'};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(rng() % 400, 'x');
+    const bool with_nul = round % 5 == 0;
+    for (char& c : text) c = alphabet[rng() % (with_nul ? 8 : 7)];
+    StringList list;
+    list.SetText(text);
+    ASSERT_EQ(Entries(list), ReferenceSplit(text)) << "round " << round;
+  }
 }
 
 }  // namespace
