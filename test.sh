@@ -47,6 +47,8 @@ configure build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BU
 cmake --build build/win64
 tools/wine-run.sh build/win64/tests/core/core_tests.exe
 tools/wine-run.sh build/win64/tests/mainform/mainform_tests.exe
+# The Win32 window needs a display: its own Xvfb and Wine prefix.
+tests/win32/run-tests.sh build/win64
 
 step "static analysis (clang-tidy, cppcheck) of the Linux and Windows sources"
 tools/static-analysis.sh build/native build/win64

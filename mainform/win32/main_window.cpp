@@ -206,6 +206,15 @@ void MainWindow::ApplyDpi(UINT dpi, const POINT* at) {
                       static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE)), dpi);
     ::SetWindowPos(window, nullptr, at->x, at->y, frame.right - frame.left,
                    frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The frame may keep its old thickness a while: what the client still
+    // misses goes on the window.
+    RECT got{};
+    ::GetClientRect(window, &got);
+    if (got.right != client.cx || got.bottom != client.cy) {
+      ::SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + client.cx - got.right,
+                     frame.bottom - frame.top + client.cy - got.bottom,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
   }
 
   // New handles go to the controls before the old ones are freed.

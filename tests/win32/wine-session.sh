@@ -25,8 +25,9 @@ wine_session_start() {
   # A German user with the Western European code page.
   export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
   "$WINE" wineboot -i >/dev/null 2>&1
-  # There is no window manager: Wine draws title bars and borders itself.
-  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+  # There is no window manager: Wine places the windows and draws their
+  # frames itself, and does not wait for a manager's answer on every hide.
+  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 }
 
 wine_session_stop() {
