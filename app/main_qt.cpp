@@ -1,0 +1,22 @@
+// The Linux program's entry: the application object, the main window, the
+// event loop. The window's files live beside the executable.
+
+#include <QApplication>
+#include <QIcon>
+
+#include "main_window.h"
+#include "pirolan/progdir.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  // The title names every box; it is not set as Qt's display name, which Qt
+  // would append to the input dialog's own caption.
+  QApplication::setApplicationName(QStringLiteral("pirolan"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("pirolan"));
+  QApplication::setWindowIcon(pirolan::qt::GlobeIcon());
+
+  pirolan::qt::MainWindow window(pirolan::ProgramDirectory());
+  window.ShowCentred();
+  QApplication::exec();
+  return 0;
+}

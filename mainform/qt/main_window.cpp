@@ -1,0 +1,123 @@
+#include "main_window.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
+
+#include "dialogs.h"
+#include "ui_mainform.h"
+
+// Resources compiled into a static library have to be registered by name.
+static void InitPirolanResources() { Q_INIT_RESOURCE(pirolan); }
+
+namespace pirolan::qt {
+
+QIcon GlobeIcon() {
+  InitPirolanResources();
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64, 72, 96, 128}) {
+    icon.addFile(QStringLiteral(":/pictures/globe-%1.png").arg(size), QSize(size, size));
+  }
+  return icon;
+}
+
+MainWindow::MainWindow(std::string program_dir, QWidget* parent)
+    : QWidget(parent),
+      ui_(std::make_unique<Ui::Form1>()),
+      form_(*this, std::move(program_dir)),
+      model_(form_.ListBox1.Items) {
+  InitPirolanResources();
+  ui_->setupUi(this);
+  panels_ = {ui_->StatusBar1Panel0, ui_->StatusBar1Panel1};
+  // A fixed border: no maximise box, and no resizing (the layout fixes the size).
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowIcon(GlobeIcon());
+  ui_->ListBox1->setModel(&model_);
+  ui_->PopupMenu1->setStyle(&menu_style_);
+  ConnectEvents();
+  form_.Dispatch(&TForm1::FormCreate);
+}
+
+MainWindow::~MainWindow() {
+  // The menu must not outlive the style it draws with.
+  ui_->PopupMenu1->setStyle(nullptr);
+}
+
+void MainWindow::ConnectEvents() {
+  const auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
+    connect(sender, signal, this, [this, handler] { form_.Dispatch(handler); });
+  };
+  on(ui_->BitBtn1, &QPushButton::clicked, &TForm1::BitBtn1Click);
+  on(ui_->BitBtn2, &QPushButton::clicked, &TForm1::BitBtn2Click);
+  on(ui_->BitBtn3, &QPushButton::clicked, &TForm1::BitBtn3Click);
+  on(ui_->Hinzufgen1, &QAction::triggered, &TForm1::Hinzufgen1Click);
+  on(ui_->Lschen1, &QAction::triggered, &TForm1::Lschen1Click);
+
+  QListView* list = ui_->ListBox1;
+  connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, list] {
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    form_.ListBox1.ItemIndex = rows.isEmpty() ? -1 : rows.first().row();
+  });
+  connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
+    ui_->PopupMenu1->popup(list->viewport()->mapToGlobal(at));
+  });
+  // The view would select the row under a right click; the menu must act on
+  // the selection the user made before.
+  list->viewport()->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) return true;
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::ShowCentred() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    setGeometry(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+  }
+  show();
+}
+
+void MainWindow::ListReset() { model_.Reset(); }
+
+void MainWindow::ListInserted(std::size_t row) { model_.Inserted(row); }
+
+void MainWindow::ListRemoved(std::size_t row) {
+  model_.Removed(row);
+  ui_->ListBox1->selectionModel()->clear();
+}
+
+void MainWindow::StatusPanelChanged(std::size_t panel) {
+  panels_.at(panel)->setText(QString::fromStdString(form_.StatusBar1.Panels.at(panel)));
+}
+
+bool MainWindow::InputQuery(const std::string& caption, const std::string& prompt,
+                            std::string& value) {
+  return RunInputQuery(DialogParent(), caption, prompt, value);
+}
+
+void MainWindow::MessageBox(const std::string& caption, const std::string& text, Icon icon) {
+  RunMessageBox(DialogParent(), caption, text, icon == Icon::Stop);
+}
+
+void MainWindow::CancelMouseCapture() {
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+}
+
+QWidget* MainWindow::DialogParent() { return isVisible() ? this : nullptr; }
+
+}  // namespace pirolan::qt

@@ -1,0 +1,23 @@
+# The Qt front end's tests: the real window on the offscreen platform, driven
+# through its widgets.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
+add_library(pirolan_qt_test_support STATIC qt/modals.cpp qt/fixture.cpp)
+# Test clicks go through the window system, like real ones, so a right click
+# brings the context menu.
+target_compile_definitions(pirolan_qt_test_support PUBLIC QTEST_QPA_MOUSE_HANDLING)
+target_include_directories(pirolan_qt_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/qt)
+target_link_libraries(pirolan_qt_test_support PUBLIC pirolan_qt pirolan_test_support Qt6::Test)
+pirolan_warnings(pirolan_qt_test_support)
+
+foreach(suite window commands)
+  add_executable(qt_${suite}_tests qt/${suite}_test.cpp)
+  set_target_properties(qt_${suite}_tests PROPERTIES AUTOMOC ON)
+  target_link_libraries(qt_${suite}_tests PRIVATE pirolan_qt_test_support)
+  pirolan_warnings(qt_${suite}_tests)
+  add_test(NAME qt_${suite}_tests COMMAND qt_${suite}_tests)
+  # Qt and fontconfig keep some caches until exit; LeakSanitizer is told which.
+  set_tests_properties(qt_${suite}_tests PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/qt/lsan.supp"
+    TIMEOUT 300)
+endforeach()
