@@ -1,5 +1,6 @@
 #include "input_query.h"
 
+#include "message.h"
 #include "resource.h"
 
 namespace pirolan::win32 {
@@ -23,7 +24,7 @@ INT_PTR CALLBACK QueryProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
   switch (message) {
     case WM_INITDIALOG: {
       ::SetWindowLongPtrW(dialog, DWLP_USER, lparam);
-      const auto& query = *reinterpret_cast<const Query*>(lparam);
+      const auto& query = *FromParam<const Query*>(lparam);
       ::SetWindowTextW(dialog, query.caption.c_str());
       ::SetDlgItemTextW(dialog, IDC_PROMPT, query.prompt.c_str());
       ::SetDlgItemTextW(dialog, IDC_VALUE, query.value.c_str());
@@ -34,7 +35,7 @@ INT_PTR CALLBACK QueryProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
       const WORD id = LOWORD(wparam);
       if (id != IDOK && id != IDCANCEL) return FALSE;
       if (id == IDOK) {
-        reinterpret_cast<Query*>(::GetWindowLongPtrW(dialog, DWLP_USER))->value =
+        FromParam<Query*>(::GetWindowLongPtrW(dialog, DWLP_USER))->value =
             ItemText(dialog, IDC_VALUE);
       }
       ::EndDialog(dialog, id);

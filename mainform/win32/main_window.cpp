@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "input_query.h"
+#include "message.h"
 #include "pictures.h"
 #include "pirolan/error.h"
 #include "pirolan/text.h"
@@ -23,11 +24,13 @@ struct Command {
   UINT id;
   Handler handler;
 };
-constexpr Command kCommands[] = {
-    {IDC_BITBTN1, &TForm1::BitBtn1Click}, {IDC_BITBTN2, &TForm1::BitBtn2Click},
-    {IDC_BITBTN3, &TForm1::BitBtn3Click}, {IDM_HINZUFGEN1, &TForm1::Hinzufgen1Click},
+constexpr std::array<Command, 5> kCommands = {{
+    {IDC_BITBTN1, &TForm1::BitBtn1Click},
+    {IDC_BITBTN2, &TForm1::BitBtn2Click},
+    {IDC_BITBTN3, &TForm1::BitBtn3Click},
+    {IDM_HINZUFGEN1, &TForm1::Hinzufgen1Click},
     {IDM_LSCHEN1, &TForm1::Lschen1Click},
-};
+}};
 
 // Which picture each button and menu item shows; the add and delete pictures
 // serve twice.
@@ -67,7 +70,7 @@ std::wstring RowText(std::string_view entry) {
   try {
     return Wide(EntryToUtf8(entry));
   } catch (const std::exception&) {
-    return std::wstring(entry.begin(), entry.end());
+    return {entry.begin(), entry.end()};
   }
 }
 
@@ -98,9 +101,9 @@ bool MainWindow::TranslateDialogMessage(MSG& msg) const {
 HWND MainWindow::Item(int id) const { return ::GetDlgItem(hwnd(), id); }
 
 INT_PTR CALLBACK MainWindow::DialogProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* self = reinterpret_cast<MainWindow*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
+  auto* self = FromParam<MainWindow*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
   if (message == WM_INITDIALOG) {
-    self = reinterpret_cast<MainWindow*>(lparam);
+    self = FromParam<MainWindow*>(lparam);
     ::SetWindowLongPtrW(hwnd, DWLP_USER, lparam);
     self->OnInitDialog(hwnd);
     return TRUE;
@@ -108,10 +111,10 @@ INT_PTR CALLBACK MainWindow::DialogProc(HWND hwnd, UINT message, WPARAM wparam, 
   if (self == nullptr) {
     // The list box asks for its row height while the dialog is being built.
     if (message == WM_MEASUREITEM) {
-      auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
+      auto& measure = *FromParam<MEASUREITEMSTRUCT*>(lparam);
       if (measure.CtlType != ODT_LISTBOX) return FALSE;
-      measure.itemHeight = static_cast<UINT>(
-          FontHeight(reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0))));
+      measure.itemHeight =
+          static_cast<UINT>(FontHeight(FromParam<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0))));
       return TRUE;
     }
     return FALSE;
@@ -131,10 +134,10 @@ INT_PTR MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       OnCommand(LOWORD(wparam), HIWORD(wparam));
       return TRUE;
     case WM_CONTEXTMENU:
-      OnContextMenu(reinterpret_cast<HWND>(wparam), lparam);
+      OnContextMenu(FromParam<HWND>(wparam), lparam);
       return TRUE;
     case WM_MEASUREITEM: {
-      auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
+      auto& measure = *FromParam<MEASUREITEMSTRUCT*>(lparam);
       if (measure.CtlType == ODT_LISTBOX) {
         measure.itemHeight = static_cast<UINT>(FontHeight(form_font_.get()));
         return TRUE;
@@ -142,7 +145,7 @@ INT_PTR MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return popup_.Measure(measure) ? TRUE : FALSE;
     }
     case WM_DRAWITEM: {
-      const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      const auto& draw = *FromParam<const DRAWITEMSTRUCT*>(lparam);
       if (draw.CtlType == ODT_LISTBOX) {
         DrawRow(draw);
         return TRUE;
@@ -150,7 +153,7 @@ INT_PTR MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return popup_.Draw(draw) ? TRUE : FALSE;
     }
     case WM_DPICHANGED: {
-      const auto& suggested = *reinterpret_cast<const RECT*>(lparam);
+      const auto& suggested = *FromParam<const RECT*>(lparam);
       const POINT at{suggested.left, suggested.top};
       ApplyDpi(LOWORD(wparam), &at);
       return TRUE;
@@ -256,8 +259,9 @@ void MainWindow::ApplyDpi(UINT dpi, const POINT* at) {
     menu_pictures_[i] = std::move(item);
   }
 
-  const int parts[] = {Scale(kStatusPanel0Width, dpi), -1};
-  ::SendMessageW(Item(IDC_STATUSBAR1), SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
+  const std::array<int, 2> parts = {Scale(kStatusPanel0Width, dpi), -1};
+  ::SendMessageW(Item(IDC_STATUSBAR1), SB_SETPARTS, parts.size(),
+                 reinterpret_cast<LPARAM>(parts.data()));
   ::InvalidateRect(window, nullptr, TRUE);
 }
 

@@ -44,23 +44,24 @@ IconHandle LoadPicture(HINSTANCE instance, int bitmap_id, int size, int gap) {
   const BitmapHandle color(::CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!color) return {};
   auto* out = static_cast<std::uint32_t*>(bits);
+  const auto src_width = static_cast<std::size_t>(width);
+  const auto src_height = static_cast<std::size_t>(height);
+  const auto side = static_cast<std::size_t>(size);
+  const auto row = static_cast<std::size_t>(total);
   // Monochrome rows are padded to 16 bits; a set bit lets the background through.
-  const int stride = (total + 15) / 16 * 2;
-  std::vector<BYTE> mask(static_cast<std::size_t>(stride * size), 0);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < total; ++x) {
+  const std::size_t stride = (row + 15) / 16 * 2;
+  std::vector<BYTE> mask(stride * side, 0);
+  for (std::size_t y = 0; y < side; ++y) {
+    for (std::size_t x = 0; x < row; ++x) {
       // Nearest neighbour keeps the picture's hard edges when scaled.
       const std::uint32_t rgb =
-          x < size
-              ? pixels[static_cast<std::size_t>(y * height / size * width + x * width / size)] &
-                    0xFFFFFFu
-              : kMagenta;
-      const auto to = static_cast<std::size_t>(y * total + x);
+          x < side ? pixels[y * src_height / side * src_width + x * src_width / side] & 0xFFFFFFu
+                   : kMagenta;
       if (rgb == kMagenta) {
-        out[to] = 0;
-        mask[static_cast<std::size_t>(y * stride + x / 8)] |= static_cast<BYTE>(0x80 >> (x % 8));
+        out[y * row + x] = 0;
+        mask[y * stride + x / 8] |= static_cast<BYTE>(0x80u >> (x % 8));
       } else {
-        out[to] = rgb | 0xFF000000u;
+        out[y * row + x] = rgb | 0xFF000000u;
       }
     }
   }

@@ -1,6 +1,7 @@
 #include "popup_menu.h"
 
 #include <algorithm>
+#include <array>
 
 #include "scaling.h"
 
@@ -48,9 +49,10 @@ PopupMenu::PopupMenu(HINSTANCE instance, int menu_id)
   const int count = popup_ != nullptr ? ::GetMenuItemCount(popup_) : 0;
   for (int i = 0; i < count; ++i) {
     const UINT position = static_cast<UINT>(i);
-    wchar_t caption[128] = {};
-    ::GetMenuStringW(popup_, position, caption, 128, MF_BYPOSITION);
-    items_.push_back({::GetMenuItemID(popup_, i), caption});
+    std::array<wchar_t, 128> caption{};
+    ::GetMenuStringW(popup_, position, caption.data(), static_cast<int>(caption.size()),
+                     MF_BYPOSITION);
+    items_.push_back({::GetMenuItemID(popup_, i), caption.data()});
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_FTYPE | MIIM_DATA;
