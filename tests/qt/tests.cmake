@@ -16,8 +16,5 @@ foreach(suite window commands)
   target_link_libraries(qt_${suite}_tests PRIVATE pirolan_qt_test_support)
   pirolan_warnings(qt_${suite}_tests)
   add_test(NAME qt_${suite}_tests COMMAND qt_${suite}_tests)
-  # Qt and fontconfig keep some caches until exit; LeakSanitizer is told which.
-  set_tests_properties(qt_${suite}_tests PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/qt/lsan.supp"
-    TIMEOUT 300)
+  set_tests_properties(qt_${suite}_tests PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
 endforeach()
