@@ -179,6 +179,7 @@ void MainWindow::OnInitDialog(HWND hwnd) {
   ::GetClientRect(hwnd, &client);
   layout_client_ = {client.right, client.bottom};
   layout_dpi_ = WindowDpi(hwnd);
+  TakeOverDpiScaling(hwnd);
   for (HWND child = ::GetWindow(hwnd, GW_CHILD); child != nullptr;
        child = ::GetWindow(child, GW_HWNDNEXT)) {
     layout_.push_back({::GetDlgCtrlID(child), ClientRectOf(child)});

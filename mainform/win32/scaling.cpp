@@ -23,6 +23,23 @@ UINT WindowDpi(HWND hwnd) {
   return static_cast<UINT>(::GetDeviceCaps(dc.get(), LOGPIXELSY));
 }
 
+void TakeOverDpiScaling(HWND dialog) {
+  using DialogFn = BOOL(WINAPI*)(HWND, DIALOG_DPI_CHANGE_BEHAVIORS, DIALOG_DPI_CHANGE_BEHAVIORS);
+  using ControlFn =
+      BOOL(WINAPI*)(HWND, DIALOG_CONTROL_DPI_CHANGE_BEHAVIORS, DIALOG_CONTROL_DPI_CHANGE_BEHAVIORS);
+  static const auto dialog_behavior = User32Function<DialogFn>("SetDialogDpiChangeBehavior");
+  static const auto control_behavior =
+      User32Function<ControlFn>("SetDialogControlDpiChangeBehavior");
+  if (dialog_behavior != nullptr) dialog_behavior(dialog, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
+  if (control_behavior == nullptr) return;
+  const auto none = static_cast<DIALOG_CONTROL_DPI_CHANGE_BEHAVIORS>(DCDC_DISABLE_FONT_UPDATE |
+                                                                     DCDC_DISABLE_RELAYOUT);
+  for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    control_behavior(child, none, none);
+  }
+}
+
 RECT WindowRectFor(SIZE client, DWORD style, DWORD ex_style, UINT dpi) {
   using AdjustFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
   static const auto adjust_for_dpi = User32Function<AdjustFn>("AdjustWindowRectExForDpi");

@@ -17,6 +17,10 @@ inline int Scale(int pixels, UINT dpi) {
   return ::MulDiv(pixels, static_cast<int>(dpi), static_cast<int>(kLayoutDpi));
 }
 
+// Keeps the dialog manager from scaling the dialog and its controls on a DPI
+// change (systems that do it): the window does it itself, from its layout.
+void TakeOverDpiScaling(HWND dialog);
+
 // The window rectangle around a client area of the given size at dpi.
 RECT WindowRectFor(SIZE client, DWORD style, DWORD ex_style, UINT dpi);
 
