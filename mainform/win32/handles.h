@@ -43,16 +43,18 @@ using IconHandle = Owned<HICON, ::DestroyIcon>;
 using MenuHandle = Owned<HMENU, ::DestroyMenu>;
 using WindowHandle = Owned<HWND, ::DestroyWindow>;
 
-// The screen's device context, for measuring text.
-class ScreenDC {
+// A window's device context (the screen's without one), for measuring text
+// and reading pixels.
+class WindowDC {
  public:
-  ScreenDC() : dc_(::GetDC(nullptr)) {}
-  ScreenDC(const ScreenDC&) = delete;
-  ScreenDC& operator=(const ScreenDC&) = delete;
-  ~ScreenDC() { ::ReleaseDC(nullptr, dc_); }
+  explicit WindowDC(HWND window = nullptr) : window_(window), dc_(::GetDC(window)) {}
+  WindowDC(const WindowDC&) = delete;
+  WindowDC& operator=(const WindowDC&) = delete;
+  ~WindowDC() { ::ReleaseDC(window_, dc_); }
   [[nodiscard]] HDC get() const { return dc_; }
 
  private:
+  HWND window_;
   HDC dc_;
 };
 

@@ -29,7 +29,7 @@ IconHandle LoadPicture(HINSTANCE instance, int bitmap_id, int size, int gap) {
   const int width = header.bmWidth;
   const int height = header.bmHeight < 0 ? -header.bmHeight : header.bmHeight;
 
-  const ScreenDC dc;
+  const WindowDC dc;
   BITMAPINFO info = TopDown32(width, height);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
                                     static_cast<std::size_t>(height));

@@ -87,7 +87,7 @@ const PopupMenu::Item* PopupMenu::Find(UINT control_type, ULONG_PTR data) const 
 bool PopupMenu::Measure(MEASUREITEMSTRUCT& measure) const {
   const Item* item = Find(measure.CtlType, measure.itemData);
   if (item == nullptr) return false;
-  const ScreenDC dc;
+  const WindowDC dc;
   const Selected font(dc.get(), font_.get());
   SIZE text{};
   ::GetTextExtentPoint32W(dc.get(), item->caption.c_str(), static_cast<int>(item->caption.size()),

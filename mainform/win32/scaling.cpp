@@ -19,7 +19,7 @@ UINT WindowDpi(HWND hwnd) {
   if (get_dpi != nullptr) {
     if (const UINT dpi = get_dpi(hwnd); dpi != 0) return dpi;
   }
-  const ScreenDC dc;
+  const WindowDC dc;
   return static_cast<UINT>(::GetDeviceCaps(dc.get(), LOGPIXELSY));
 }
 
@@ -61,7 +61,7 @@ FontHandle MakeFont(const wchar_t* face, int pixels, bool bold, bool italic, BYT
 }
 
 int FontHeight(HFONT font) {
-  const ScreenDC dc;
+  const WindowDC dc;
   const Selected selected(dc.get(), font);
   TEXTMETRICW metrics{};
   ::GetTextMetricsW(dc.get(), &metrics);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "handles.h"
 #include "resource.h"
 
 namespace pirolan::test {
@@ -128,14 +129,12 @@ void DialogRobot::AnswerInput(HWND dialog) {
     RECT box{};
     ::GetClientRect(prompt, &box);
     RECT need = box;
-    const HDC dc = ::GetDC(prompt);
-    const HGDIOBJ old =
-        ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(prompt, WM_GETFONT, 0, 0)));
+    const win32::WindowDC dc(prompt);
+    const win32::Selected font(dc.get(),
+                               reinterpret_cast<HGDIOBJ>(::SendMessageW(prompt, WM_GETFONT, 0, 0)));
     TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc, &metrics);
-    ::DrawTextW(dc, seen.prompt.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(prompt, dc);
+    ::GetTextMetricsW(dc.get(), &metrics);
+    ::DrawTextW(dc.get(), seen.prompt.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     seen.prompt_lines = static_cast<int>((need.bottom - need.top) / metrics.tmHeight);
     seen.prompt_fits = need.bottom <= box.bottom && need.right <= box.right;
   }

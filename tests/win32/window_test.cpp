@@ -18,6 +18,7 @@
 
 #include "browser_sandbox.h"
 #include "dialog_robot.h"
+#include "handles.h"
 #include "main_window.h"
 #include "pirolan/error.h"
 #include "platform.h"
@@ -362,7 +363,8 @@ TEST_F(WindowTest, RowsAreTheEntriesDrawnInFileOrder) {
   ::UpdateWindow(List());
 
   // Each row has ink of its text on its background; below them is blank.
-  const HDC dc = ::GetDC(List());
+  const WindowDC list_dc(List());
+  const HDC dc = list_dc.get();
   const auto ink = [&](const RECT& r, COLORREF background) {
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y) {
@@ -380,7 +382,6 @@ TEST_F(WindowTest, RowsAreTheEntriesDrawnInFileOrder) {
   RECT below = RowRect(2);
   ::OffsetRect(&below, 0, below.bottom - below.top);
   EXPECT_EQ(ink(below, window), 0);
-  ::ReleaseDC(List(), dc);
 }
 
 TEST_F(WindowTest, ClickingARowSelectsItForTheForm) {
