@@ -1,319 +1,307 @@
-"""The Windows program under Wine, used as a person would use it.
+"""The Windows driver: Pirolan.exe under Wine (wine64) in a throw-away prefix
+on a virtual X display (Xvfb), worked with xdotool and looked at with xprop
+and ImageMagick's import; the browser setting read with ``wine reg query``.
 
-Pirolan.exe runs from a temporary program folder in a throw-away Wine prefix
-on a private Xvfb display. Wine's windows are X windows, so xdotool clicks
-and types into them; what the program did shows in its files, in the
-registry (``wine reg query``) and in the boxes that appeared. Never the
-user's ~/.wine, never a shared display.
+Wine runs the windows unmanaged (there is no window manager): each X window
+is a whole Windows window, frame and caption drawn by Wine inside it.
 """
 
 import os
-import shutil
+import re
 import subprocess
-import tempfile
 import time
-from dataclasses import dataclass
-from pathlib import Path
+
+from driver import DriverError, Paths, SeenBox
+from linux_driver import SCREEN, LinuxDriver, X11Closer
 
 WINE = os.environ.get("WINE", "/usr/lib/wine/wine64")
 WINESERVER = os.environ.get("WINESERVER", "/usr/lib/wine/wineserver")
 
 TITLE = "Pirolan 1.0"
-INPUT_TITLE = "Webseite hinzufügen"
+CLIENT = (321, 231)
 BROWSER_KEY = r"HKCU\Software\Microsoft\Internet Explorer\Main"
-START_PAGE = "Start Page"
-
-# Client pixels of the main window's layout (96 dpi): where a person clicks.
-CLIENT_SIZE = (321, 231)
-BUTTONS = {"add": (52, 195), "delete": (148, 195), "create": (268, 195)}
-FIRST_ROW = (60, 54)
-LIST_BELOW_ROWS = (160, 170)  # low in the list, under the rows of a short list
-MENU_ITEMS = {"add": 0, "delete": 1}
-
-MWM_FUNC_MINIMIZE = 0x08
-POLL = 0.05
+# Values a user's browser key holds beside the start page; they must survive.
+OTHER_VALUES = {"Search Page": "http://www.example.com/suche", "Window Title": "Internet"}
+# A fixed (dialog) frame is 3 pixels on every side, in Windows as in Wine.
+FIXED_FRAME = 3
+# Each box's stop icon is its only strongly red thing.
+RED_PIXELS = 40
+# MWM functions: 0x02 resize, 0x08 minimise, 0x10 maximise, 0x20 close.
+MWM_RESIZE, MWM_MINIMIZE, MWM_MAXIMIZE, MWM_CLOSE = 0x02, 0x08, 0x10, 0x20
 
 
-@dataclass(frozen=True)
-class Box:
-    """A message box as a person sees it: its title, and whether it shows
-    the red stop icon."""
+def read_rc_layout(path):
+    """From the resource script: each dialog's size and its controls'
+    rectangles in dialog units, by layout name (IDC_BITBTN1 -> BitBtn1 as
+    the names in the layout table are spelt, matched without case), and each
+    menu's item names in order."""
+    # A statement goes on over the lines indented deeper than its own.
+    lines = []
+    for line in open(path, encoding="utf-8"):
+        if lines and re.match(r"   +\S", line) and not line.lstrip().startswith("//"):
+            lines[-1] = lines[-1].rstrip() + " " + line.strip()
+        else:
+            lines.append(line.rstrip())
+    dialogs, menus, current, menu = {}, {}, None, None
+    for line in lines:
+        if m := re.match(r"(\w+) DIALOGEX \d+, \d+, (\d+), (\d+)", line):
+            current = dialogs[m.group(1)] = {"size": (int(m.group(2)), int(m.group(3)))}
+        elif m := re.match(r"(\w+) MENU\b", line):
+            menu = menus[m.group(1)] = []
+        elif menu is not None and "MENUITEM" in line:
+            menu += [name.lower() for name in re.findall(r'MENUITEM "[^"]*", IDM_(\w+)', line)]
+        elif current is not None and (m := re.search(
+                r"\b(?:IDC_(\w+)|(IDOK|IDCANCEL))\s*,(?:[^,]*,)*?\s*(\d+), (\d+), (\d+), (\d+)\s*(?:,.*)?$",
+                line)):
+            name = (m.group(1) or m.group(2)).lower()
+            current[name] = tuple(int(m.group(i)) for i in range(3, 7))
+    return dialogs, menus
 
-    title: str
-    stop: bool
+
+def control_key(name):
+    """A layout name as the resource script spells it, lower case:
+    "BitBtn1" -> "bitbtn1", "OkButton" -> "idok"."""
+    return {"okbutton": "idok", "cancelbutton": "idcancel"}.get(name.lower(), name.lower())
 
 
-def _run(args, env=None, check=True, **kwargs):
-    # Wine's console tools answer in the OEM code page: only ASCII matters here.
-    return subprocess.run(args, env=env, check=check, capture_output=True, text=True,
-                          errors="replace", **kwargs)
+class WineDriver(LinuxDriver):
+    """Shares the Linux driver's ways with X windows (waiting for a window,
+    its geometry, rows by arrow keys, closing a box with Return, screenshots);
+    everything that knows Wine or Windows is here."""
 
+    has_browser = False  # Debian's Wine has no engine for Internet Explorer's pages
 
-class WineDriver:
-    name = "wine"
-
-    def __init__(self, build_dir):
-        self.exe = Path(build_dir, "app", "Pirolan.exe").resolve()
-        if not self.exe.is_file():
-            raise FileNotFoundError(self.exe)
-        self.root = None
+    def __init__(self, build_dir, repo_root):  # pylint: disable=super-init-not-called
+        # What the Linux driver's own start would look up is not here.
+        self.program = os.path.join(build_dir, "app", "Pirolan.exe")
+        if not os.path.isfile(self.program):
+            raise DriverError(f"no program at {self.program}")
+        self.dialogs, self.menus = read_rc_layout(os.path.join(repo_root, "res", "pirolan.rc"))
+        self.closer = X11Closer()  # Wine takes WM_DELETE_WINDOW as the close box
         self.xvfb = None
-        self.env = None
-        self.program = None
-        self.process = None
-        self.main = None
-        self.runs = 0
+        self.proc = None
 
-    # --- the session: one display and one prefix for many runs ----------
+    # -- the display and the prefix ----------------------------------------
 
-    def __enter__(self):
-        self.root = Path(tempfile.mkdtemp(prefix="pirolan-wine-e2e."))
-        read, write = os.pipe()
-        # -displayfd picks a free display: other sessions may run Xvfb too.
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as pipe:
-            display = pipe.readline().strip()
-        if not display:
-            raise RuntimeError("Xvfb did not start")
-        self.env = dict(os.environ, DISPLAY=":" + display, WINEPREFIX=str(self.root / "prefix"),
-                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
-                        LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8")
-        _run([WINE, "wineboot", "-i"], self.env, check=False)
-        # No window manager here: Wine places the windows and draws their frames.
-        self.reg("add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N", "/f")
-        return self
+    def open_session(self, work_dir, need_browser):
+        super().open_session(work_dir, False)
+        # One prefix for the whole run; never the user's ~/.wine.
+        self.env.update({
+            "HOME": os.environ.get("HOME", work_dir),
+            "WINEPREFIX": os.path.join(work_dir, "wineprefix"),
+            "WINEDEBUG": "-all",
+            "WINEDLLOVERRIDES": "mscoree,mshtml=",
+            "LC_ALL": "de_DE.UTF-8",
+        })
+        self._run(WINESERVER, "-p", check=False)
+        self._run(WINE, "wineboot", "-i", check=False, timeout=180)
+        # No window manager: Wine places the windows and draws their frames,
+        # and does not wait for a manager's answer each time one hides.
+        self._reg("add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N", "/f")
+        metrics = self._reg("query", r"HKCU\Control Panel\Desktop\WindowMetrics", "/v",
+                            "CaptionHeight")
+        found = re.search(r"CaptionHeight\s+REG_SZ\s+(\d+)", metrics)
+        # A caption is the caption height plus its one-pixel rule.
+        self.caption = int(found.group(1)) + 1 if found else 19
 
-    def __exit__(self, *exc):
-        self.stop()
-        _run([WINESERVER, "-k"], self.env, check=False)
-        if self.xvfb:
-            self.xvfb.terminate()
-            self.xvfb.wait()
-        shutil.rmtree(self.root, ignore_errors=True)
+    def close_session(self):
+        self._run(WINESERVER, "-k", check=False)
+        super().close_session()
 
-    def reg(self, *args):
-        return _run([WINE, "reg", *args], self.env, check=False)
+    def _run(self, *args, check=True, timeout=30):
+        # Wine's console tools answer in the OEM code page: only ASCII is read.
+        r = subprocess.run(args, env=self.env, capture_output=True, text=True, errors="replace",
+                           timeout=timeout)
+        if check and r.returncode != 0:
+            raise DriverError(f"{' '.join(args)}: {r.stderr.strip()}")
+        return r.stdout
 
-    def xdotool(self, *args, check=True):
-        return _run(["xdotool", *args], self.env, check=check).stdout
+    def _reg(self, *args):
+        return self._run(WINE, "reg", *args, check=False)
 
-    # --- one run of the program -----------------------------------------
+    # -- one scenario -------------------------------------------------------
 
-    def launch(self, list_file=None, browser_key=True):
-        """Starts Pirolan.exe from a fresh program folder holding list_file
-        (bytes; None: no list file), with the browser's settings key present
-        or deleted first. Returns once a window titled "Pirolan 1.0" shows."""
-        self.stop()
-        self.runs += 1
-        self.program = self.root / f"program-{self.runs}"
-        self.program.mkdir()
-        shutil.copy(self.exe, self.program / "Pirolan.exe")
-        if list_file is not None:
-            (self.program / "webseiten.txt").write_bytes(list_file)
-        self.main = None
-        self.reg("delete", BROWSER_KEY, "/f")
-        if browser_key:
-            self.reg("add", BROWSER_KEY, "/f")
-        self.process = subprocess.Popen([WINE, "Pirolan.exe"], cwd=self.program, env=self.env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self._wait(lambda: self._windows(TITLE), "a window titled " + TITLE)
+    def prepare(self, scenario):
+        # The program folder and list file; Wine shows a file without write
+        # permission as read-only.
+        paths = super().prepare(scenario)
+        self._reg("delete", BROWSER_KEY, "/f")
+        self.profile = scenario.profile
+        if scenario.profile:
+            for name, value in OTHER_VALUES.items():
+                self._reg("add", BROWSER_KEY, "/v", name, "/d", value, "/f")
+        return paths
 
-    def stop(self):
-        if self.process and self.process.poll() is None:
-            _run([WINESERVER, "-k"], self.env, check=False)
-            self.process.wait()
-        self.process = None
+    def start(self):
+        log = open(os.path.join(self.base, "program.log"), "wb")
+        # Started from elsewhere: the program finds its files beside itself.
+        self.proc = subprocess.Popen([WINE, os.path.join(self.base, "programm", "Pirolan.exe")],
+                                     env=self.env, cwd=self.base, stdout=log, stderr=log)
 
-    def quit(self):
-        """Closes the main window as a person would (Alt+F4); returns the
-        program's exit code."""
-        main = self.main_window()
-        self._focus(main)
-        self.xdotool("key", "alt+F4")
-        try:
-            return self.process.wait(timeout=10)
-        finally:
-            self.process = None
+    # -- windows ------------------------------------------------------------
 
-    # --- what a person does ---------------------------------------------
+    def _windows(self):
+        """The program's mapped windows: (id, title, Motif functions)."""
+        out = self._run("xdotool", "search", "--onlyvisible", "--classname", "pirolan.exe",
+                        check=False)
+        found = []
+        for wid in out.split():
+            props = self._run("xprop", "-id", wid, "_NET_WM_NAME", "_MOTIF_WM_HINTS", check=False)
+            name = re.search(r'_NET_WM_NAME\(UTF8_STRING\) = "(.*)"', props)
+            motif = re.search(r"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (.*)", props)
+            functions = int(motif.group(1).split(", ")[1], 16) if motif else 0
+            found.append((int(wid), name.group(1) if name else "", functions))
+        return found
 
-    def click_button(self, which):
-        self._click_client(*BUTTONS[which])
-        self.settle()
+    def _client_origin(self, wid):
+        x, y, _, _ = self._geometry(wid)
+        return x + FIXED_FRAME, y + FIXED_FRAME + self.caption
 
-    def context_menu(self, which):
-        """Right-clicks the list and picks a menu item with the keyboard."""
-        self._click_client(*LIST_BELOW_ROWS, button=3)
-        time.sleep(0.3)
-        self.xdotool("key", *(["Down"] * (MENU_ITEMS[which] + 1)), "Return")
-        self.settle()
-
-    def add(self, text, via="button"):
-        """The add command; text None presses Abbrechen."""
-        if via == "button":
-            self._click_client(*BUTTONS["add"])
-        else:
-            self._click_client(*LIST_BELOW_ROWS, button=3)
-            time.sleep(0.3)
-            self.xdotool("key", "Down", "Return")
-        dialog = self._wait(lambda: self._windows(INPUT_TITLE), "the input dialog")[0]
-        self._focus(dialog)
-        if text is None:
-            self.xdotool("key", "Escape")
-        else:
-            self._type(text)
-            self.xdotool("key", "Return")
-        self._wait(lambda: not self._windows(INPUT_TITLE), "the input dialog to close")
-        self.settle()
-
-    def select(self, row):
-        """Clicks the first row, then walks down to row with the arrow keys."""
-        self._click_client(*FIRST_ROW)
-        if row:
-            self.xdotool("key", *(["Down"] * row))
-        self.settle()
-
-    def delete(self, via="button"):
-        if via == "button":
-            self.click_button("delete")
-        else:
-            self.context_menu("delete")
-
-    def create(self):
-        self.click_button("create")
-
-    def close_boxes(self):
-        """Every message box now open, each closed with its OK button's key."""
-        seen = []
-        while True:
-            boxes = self._boxes()
-            if not boxes:
-                return seen
-            box = boxes[0]
-            seen.append(Box(self.xdotool("getwindowname", box).strip(), self._shows_stop_icon(box)))
-            self._focus(box)
-            self.xdotool("key", "Return")
-            self._wait(lambda: box not in self._boxes(), "the box to close")
-            self.settle()
-
-    # --- what a person can check afterwards -----------------------------
-
-    def list_file(self):
-        path = self.program / "webseiten.txt"
-        return path.read_bytes() if path.exists() else None
-
-    def page_file(self):
-        path = self.program / "prl.htm"
-        return path.read_bytes() if path.exists() else None
-
-    def page_path(self):
-        """The page file's full Windows path, as the program names it."""
-        folder = _run([WINE, "winepath", "-w", str(self.program)], self.env).stdout.strip()
-        return folder.rstrip("\\") + "\\prl.htm"
-
-    def start_page(self):
-        """The browser's start page value; None when the key or value is absent."""
-        result = self.reg("query", BROWSER_KEY, "/v", START_PAGE)
-        for line in result.stdout.splitlines():
-            parts = line.strip().split("    ")
-            if len(parts) == 3 and parts[0] == START_PAGE and parts[1] == "REG_SZ":
-                return parts[2]
-        return None
-
-    def browser_key_exists(self):
-        return self.reg("query", BROWSER_KEY).returncode == 0
-
-    # --- helpers --------------------------------------------------------
-
-    def settle(self):
-        """Gives the program time to act on the last input and open a box."""
-        time.sleep(0.4)
-
-    def _wait(self, found, what, timeout=15):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            value = found()
-            if value:
-                return value
-            time.sleep(POLL)
-        raise TimeoutError("waited in vain for " + what)
-
-    def _windows(self, title):
-        out = self.xdotool("search", "--onlyvisible", "--name", f"^{title}$", check=False)
-        return out.split()
-
-    def _minimizable(self, window):
-        # Only the main window has a minimize box; Wine tells X in the Motif hints.
-        out = _run(["xprop", "-id", window, "_MOTIF_WM_HINTS"], self.env, check=False).stdout
-        if "=" not in out:
-            return False
-        fields = [int(v.strip(), 16) for v in out.split("=", 1)[1].split(",")]
-        return len(fields) > 1 and bool(fields[1] & MWM_FUNC_MINIMIZE)
-
-    def main_window(self):
-        """The main window: of the windows titled "Pirolan 1.0" the one with
-        a minimize box. Wine drops that hint while a box disables the window,
-        so it is looked up once, while nothing is open in front of it."""
+    def _main_window(self):
+        # Of the windows titled "Pirolan 1.0" only the main window can be
+        # minimised. Wine drops that while a box disables the window, so it
+        # is found once, with nothing open in front of it.
         if self.main is None:
-            self.main = self._wait(
-                lambda: [w for w in self._windows(TITLE) if self._minimizable(w)],
-                "the main window")[0]
+            self.main = self._wait_for("main window",
+                                       lambda w: w[1] == TITLE and w[2] & MWM_MINIMIZE)
         return self.main
 
-    def _boxes(self):
-        # Before the main window shows (an error while it is made), every
-        # window with its title is a box.
-        return [w for w in self._windows(TITLE)
-                if w != self.main and (self.main is not None or not self._minimizable(w))]
+    def _click_at(self, x, y, button=1):
+        # No --sync: it waits in vain when the pointer is already there.
+        self._run("xdotool", "mousemove", str(x), str(y), "click", str(button))
 
-    def _geometry(self, window):
-        values = {}
-        for line in self.xdotool("getwindowgeometry", "--shell", window).splitlines():
-            key, _, value = line.partition("=")
-            values[key] = int(value) if value.lstrip("-").isdigit() else value
-        return values
+    def _point(self, dialog, wid, control, fx=0.5, fy=0.5):
+        """A point inside a control, in screen pixels: the resource's dialog
+        units scaled by the client's size."""
+        layout = self.dialogs[dialog]
+        units_w, units_h = layout["size"]
+        x, y, w, h = layout[control_key(control)]
+        ox, oy = self._client_origin(wid)
+        _, _, width, height = self._geometry(wid)
+        sx = (width - 2 * FIXED_FRAME) / units_w
+        sy = (height - 2 * FIXED_FRAME - self.caption) / units_h
+        return int(ox + (x + w * fx) * sx), int(oy + (y + h * fy) * sy)
 
-    def _click_client(self, x, y, button=1):
-        """Clicks at a point of the main window's client area. Wine draws the
-        frame inside the X window: the borders are what is left around the
-        client's known size."""
-        main = self.main_window()
-        g = self._geometry(main)
-        border = (g["WIDTH"] - CLIENT_SIZE[0]) // 2
-        left = g["X"] + border
-        top = g["Y"] + g["HEIGHT"] - CLIENT_SIZE[1] - border
-        self.xdotool("mousemove", str(left + x), str(top + y), "click", str(button))
+    def check_main_window(self):
+        wid = self._main_window()
+        problems = []
+        x, y, w, h = self._geometry(wid)
+        client = (w - 2 * FIXED_FRAME, h - 2 * FIXED_FRAME - self.caption)
+        if client != CLIENT:
+            problems.append(f"client size {client[0]} x {client[1]}")
+        cx, cy = (SCREEN[0] - w) / 2, (SCREEN[1] - h) / 2
+        if abs(x - cx) > 1 or abs(y - cy) > 1:
+            problems.append(f"at {x},{y}, not centred")
+        props = self._run("xprop", "-id", str(wid), "_NET_WM_NAME", "_MOTIF_WM_HINTS", "_NET_WM_ICON")
+        if f'_NET_WM_NAME(UTF8_STRING) = "{TITLE}"' not in props:
+            problems.append("title: " + props.splitlines()[0])
+        motif = re.search(r"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (.*)", props)
+        functions = int(motif.group(1).split(", ")[1], 16)
+        wanted = MWM_MINIMIZE | MWM_CLOSE
+        if functions & (MWM_RESIZE | MWM_MAXIMIZE) or functions & wanted != wanted:
+            problems.append(f"window functions {functions:#x}")
+        # The window's big and small icons, from the eight sizes of the file.
+        sizes = {int(s) for s in re.findall(r"Icon \((\d+) x \1\)", props)}
+        if not {16, 32} <= sizes:
+            problems.append(f"icon sizes {sorted(sizes)}")
+        return problems
 
-    def _type(self, text):
-        """Types text. A letter the keyboard map lacks is mapped to a spare
-        key on the fly; each gets a moment of its own so Wine sees the new
-        map before the key comes."""
-        run = ""
-        for ch in text + "\0":
-            if ch.isascii() and ch != "\0":
-                run += ch
-                continue
-            if run:
-                self.xdotool("type", "--delay", "30", run)
-                run = ""
-            if ch != "\0":
-                self.xdotool("type", ch)
+    def click(self, control):
+        wid = self._main_window()
+        self._click_at(*self._point("IDD_FORM1", wid, control))
+
+    def _list_point(self, row):
+        wid = self._main_window()
+        if row is None:
+            # Low in the list, below the rows of these lists.
+            return self._point("IDD_FORM1", wid, "ListBox1", 0.5, 0.92)
+        x, y = self._point("IDD_FORM1", wid, "ListBox1", 0, 0)
+        pitch = self.row_pitch()
+        return x + 20, y + 2 + row * pitch + pitch // 2
+
+    def row_pitch(self):
+        """The list's rows are as high as its font's cell: Arial 11 px, here
+        Liberation Sans, 12 pixels."""
+        return 12
+
+    def open_context_menu(self, row):
+        self._click_at(*self._list_point(row), button=3)
+        self.menu = self._wait_for("context menu", lambda w: w[1] == "")
+
+    def click_menu_item(self, item):
+        names = self.menus["IDM_POPUPMENU1"]
+        x, y, w, h = self._geometry(self.menu)
+        # The menu's frame is as thick as a fixed window's.
+        pitch = (h - 2 * FIXED_FRAME) / len(names)
+        index = names.index(item.lower())
+        self._click_at(x + w // 2, int(y + FIXED_FRAME + pitch * index + pitch / 2))
+        self.handled.add(self.menu)
+
+    def type_text(self, text):
+        """Types text. A letter the keyboard map lacks is put on a spare key
+        on the fly; it gets a moment of its own, so Wine sees the new map
+        before the key comes."""
+        for run in re.findall(r"[\x20-\x7e]+|[^\x20-\x7e]", text):
+            self._run("xdotool", "type", "--delay", "30", "--", run)
+            if not run.isascii():
                 time.sleep(0.2)
 
-    def _focus(self, window):
-        self.xdotool("windowfocus", "--sync", window, check=False)
-        time.sleep(0.1)
+    def click_dialog_button(self, control):
+        self._click_at(*self._point("IDD_INPUTQUERY", self.dialog, control))
+        self.handled.add(self.dialog)
 
-    def _shows_stop_icon(self, window):
-        """The stop icon is the box's only strongly red thing."""
-        out = _run(["import", "-window", window, "-depth", "8", "txt:-"], self.env).stdout
-        red = 0
-        for line in out.splitlines()[1:]:
-            colour = line.split("(", 1)[1].split(")", 1)[0].split(",") if "(" in line else []
-            if len(colour) >= 3:
-                r, g, b = (float(c) for c in colour[:3])
-                red += r > 180 and g < 90 and b < 90
-        return red > 20
+    def _is_box(self, w):
+        return w[1] == TITLE and w[0] != self.main and not (self.main is None and w[2] & MWM_MINIMIZE)
+
+    def wait_box(self, shot_path):
+        wid = self._wait_for("message box", self._is_box)
+        self.box = wid
+        _, _, w, h = self._geometry(wid)
+        pixels = self._painted(wid)
+        red = sum(1 for i in range(0, len(pixels), 3)
+                  if pixels[i] >= 170 and pixels[i + 1] <= 80 and pixels[i + 2] <= 80)
+        if shot_path:
+            self._run("import", "-window", str(wid), shot_path)
+        # Wine's message boxes give no way to read their text from outside.
+        return SeenBox(TITLE, "error" if red > RED_PIXELS else "info", None, (w, h), shot_path)
+
+    def _painted(self, wid):
+        """The window's pixels (RGB) once it has been drawn."""
+        for _ in range(50):
+            ppm = subprocess.run(["import", "-window", str(wid), "-depth", "8", "ppm:-"], env=self.env,
+                                 capture_output=True, timeout=30).stdout
+            header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+            pixels = ppm[header.end():] if header else b""
+            if pixels and pixels.count(pixels[:3]) * 3 != len(pixels):
+                return pixels
+            time.sleep(0.05)
+        raise DriverError("the box was never drawn")
+
+    def open_windows(self):
+        return [repr(w[1]) for w in self._windows()
+                if w[0] != self.main and w[0] not in self.handled]
+
+    # -- the browser setting -----------------------------------------------
+
+    def _browser_values(self):
+        out = self._reg("query", BROWSER_KEY)
+        return dict(re.findall(r"^\s+(.+?)\s+REG_SZ\s+(.*?)\s*$", out, re.M))
+
+    def start_page(self):
+        """The "Start Page" value, named as a path of this machine (Wine's
+        drive Z: is the root), so it compares with the page file's path."""
+        value = self._browser_values().get("Start Page")
+        if value is None or not re.match(r"[A-Za-z]:\\", value):
+            return value
+        return self._run(WINE, "winepath", "-u", value).strip()
+
+    def browser_problems(self):
+        if not self.profile:
+            out = self._reg("query", BROWSER_KEY)
+            return ["the browser key was created"] if "HKEY_CURRENT_USER" in out else []
+        values = self._browser_values()
+        return [f"the browser key lost {name}" for name, value in OTHER_VALUES.items()
+                if values.get(name) != value]
+
+    def open_browser(self, wanted_title, requested, timeout, shot_path):
+        raise DriverError("no browser to open under Wine")

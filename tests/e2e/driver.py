@@ -1,0 +1,143 @@
+"""What the scenario runner needs from a platform: a driver.
+
+A driver starts the real program in a fresh program directory, acts on it as
+a person would (mouse and keyboard through the window system) and looks at
+what appears on screen. Everything platform-specific lives behind this
+interface; scenarios.py and runner.py never touch the window system.
+"""
+
+from dataclasses import dataclass
+
+
+class DriverError(Exception):
+    """Something the scenario waited for did not happen."""
+
+
+@dataclass
+class Paths:
+    program_dir: str  # the directory holding the copied program, with its separator
+    list_file: str
+    page_file: str
+
+
+@dataclass
+class SeenBox:
+    title: str
+    kind: str          # "error" (stop icon) or "info" (no icon)
+    text: str | None   # None where the platform gives no way to read it
+    size: tuple        # (width, height) of the box window
+    screenshot: str | None = None
+
+
+class Driver:
+    """The interface; a platform implements every method."""
+
+    # -- a whole run --------------------------------------------------------
+
+    def open_session(self, work_dir, need_browser):
+        """Prepares the screen (a virtual display or a desktop) for the run;
+        need_browser: some scenario will open the real browser."""
+        raise NotImplementedError
+
+    def close_session(self):
+        raise NotImplementedError
+
+    # -- one scenario -------------------------------------------------------
+
+    def prepare(self, scenario) -> Paths:
+        """A fresh program directory holding a copy of the built program and
+        the scenario's list file (bytes, none, or an unreadable one), the list
+        file made read-only if asked, and a user whose browser setting exists
+        (scenario.profile) or not. Returns the paths the program will use."""
+        raise NotImplementedError
+
+    def start(self):
+        """Starts the program; returns at once."""
+        raise NotImplementedError
+
+    def check_main_window(self) -> list:
+        """Waits for the main window; returns what is wrong with its title,
+        client size (321 x 231), centring on the screen, fixed border without
+        a maximise box, and icon (empty list: all well)."""
+        raise NotImplementedError
+
+    def click(self, control):
+        """Left-clicks a main window control, found by its layout name."""
+        raise NotImplementedError
+
+    def select_row(self, row):
+        """Clicks the list's first row, then presses Down row times."""
+        raise NotImplementedError
+
+    def open_context_menu(self, row):
+        """Right-clicks the list over row (None: below the rows) and waits
+        for the context menu."""
+        raise NotImplementedError
+
+    def hover_menu_item(self, item):
+        """Moves the pointer over an item of the open context menu, found by
+        its layout name, so that it shows as selected."""
+        raise NotImplementedError
+
+    def click_menu_item(self, item):
+        """Clicks that item."""
+        raise NotImplementedError
+
+    def wait_input_dialog(self, caption):
+        """Waits for the input dialog with this caption and gives it the
+        keyboard focus."""
+        raise NotImplementedError
+
+    def type_text(self, text):
+        """Types text (UTF-8) on the keyboard into the focused field."""
+        raise NotImplementedError
+
+    def key(self, name):
+        """Presses a key: "Return", "Escape", "Down"."""
+        raise NotImplementedError
+
+    def click_dialog_button(self, control):
+        """Clicks a control of the input dialog by its layout name."""
+        raise NotImplementedError
+
+    def wait_box(self, shot_path) -> SeenBox:
+        """Waits for a message box of the program; screenshots it to
+        shot_path (None: no screenshot) and returns what it showed. The box
+        stays open."""
+        raise NotImplementedError
+
+    def close_box(self):
+        """Closes the open message box with its OK button."""
+        raise NotImplementedError
+
+    def open_windows(self) -> list:
+        """Titles of the program's dialogs and boxes on screen now."""
+        raise NotImplementedError
+
+    def screenshot(self, what, path):
+        """Saves as a PNG the main window ("window"), the open input dialog
+        ("dialog"), or the screen around the main window and its open context
+        menu ("menu")."""
+        raise NotImplementedError
+
+    def close_program(self) -> int:
+        """Closes the main window as its close box would; returns the exit
+        code."""
+        raise NotImplementedError
+
+    def start_page(self) -> str | None:
+        """The browser start page the program left for the user, None if
+        none is set."""
+        raise NotImplementedError
+
+    def browser_problems(self) -> list:
+        """Checks the user's browser settings beside the start page survived
+        the program's update (empty list: all well)."""
+        raise NotImplementedError
+
+    def open_browser(self, wanted_title, requested, timeout, shot_path):
+        """Starts the user's real browser as the user would, waits until
+        requested() (a callable) is true and a browser window's title holds
+        wanted_title, screenshots that window to shot_path (if not None), then
+        closes the browser. Returns what went wrong (empty list: all well)."""
+        raise NotImplementedError

@@ -1,0 +1,505 @@
+"""The Linux driver: the Qt program on a virtual X display (Xvfb), worked with
+xdotool, looked at with xprop, xwininfo and ImageMagick's import, and the
+start page opened in Debian's Firefox ESR."""
+
+import ctypes
+import ctypes.util
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import xml.etree.ElementTree as ET
+
+from driver import Driver, DriverError, Paths, SeenBox
+
+TITLE = "Pirolan 1.0"
+SCREEN = (1280, 1024)
+ICON_SIZES = {16, 24, 32, 48, 64, 72, 96, 128}
+# The list's rows: Liberation Sans 11 px gives 13-pixel rows below a 1-pixel frame.
+ROW_PITCH = 13
+LIST_FRAME = 1
+
+# A browser profile as a long-time user has it: no welcome pages, no
+# restored tabs, no questions. These lines must survive the program's update.
+QUIET_PREFS = [
+    'user_pref("browser.startup.homepage_override.mstone", "ignore");',
+    'user_pref("browser.aboutwelcome.enabled", false);',
+    'user_pref("startup.homepage_welcome_url", "");',
+    'user_pref("startup.homepage_welcome_url.additional", "");',
+    'user_pref("startup.homepage_override_url", "");',
+    'user_pref("browser.startup.page", 1);',
+    'user_pref("datareporting.policy.dataSubmissionEnabled", false);',
+    'user_pref("datareporting.policy.dataSubmissionPolicyBypassNotification", true);',
+    'user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);',
+    'user_pref("browser.sessionstore.resume_from_crash", false);',
+    'user_pref("browser.shell.checkDefaultBrowser", false);',
+    'user_pref("app.update.enabled", false);',
+    'user_pref("browser.tabs.warnOnClose", false);',
+]
+PROFILE = "e2e.default-esr"
+HOMEPAGE = re.compile(r'user_pref\("browser\.startup\.homepage",\s*"((?:[^"\\]|\\.)*)"\);')
+
+
+def read_layout(path):
+    """Control name -> (x, y, width, height) in the form's client area, from a
+    Qt Designer file; and each menu's item names in order."""
+    root = ET.parse(path).getroot()
+    rects, menus = {}, {}
+
+    def walk(widget, ox, oy, top):
+        x = y = 0
+        rect = widget.find("./property[@name='geometry']/rect")
+        if rect is not None and not top:
+            x, y = ox + int(rect.findtext("x")), oy + int(rect.findtext("y"))
+            rects[widget.get("name")] = (x, y, int(rect.findtext("width")), int(rect.findtext("height")))
+        if widget.get("class") == "QMenu":
+            menus[widget.get("name")] = [a.get("name") for a in widget.findall("addaction")]
+        for child in widget.findall("widget"):
+            walk(child, x, y, False)
+
+    walk(root.find("widget"), 0, 0, True)
+    return rects, menus
+
+
+def centre(rect, origin=(0, 0)):
+    x, y, w, h = rect
+    return origin[0] + x + w // 2, origin[1] + y + h // 2
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+class X11Closer:
+    """Sends WM_DELETE_WINDOW, as a window manager does when the user clicks
+    the close box."""
+
+    def __init__(self):
+        x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                 ctypes.c_void_p]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x = x
+
+    def close(self, display, window):
+        x = self.x
+        d = x.XOpenDisplay(display.encode())
+        if not d:
+            raise DriverError(f"cannot open display {display}")
+        try:
+            ev = _XEvent()
+            ev.xclient.type = 33  # ClientMessage
+            ev.xclient.window = window
+            ev.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+            ev.xclient.format = 32
+            ev.xclient.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+            x.XSendEvent(d, window, 0, 0, ctypes.byref(ev))
+            x.XFlush(d)
+        finally:
+            x.XCloseDisplay(d)
+
+
+def kill_processes_with_home(home):
+    """Ends every process whose HOME is the given (test-only) directory: the
+    helpers the browser started beside itself."""
+    marker = b"HOME=" + home.encode()
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if marker in f.read().split(b"\0"):
+                    os.kill(int(pid), signal.SIGKILL)
+        except (OSError, ProcessLookupError):
+            pass
+
+
+class LinuxDriver(Driver):
+    def __init__(self, build_dir, repo_root):
+        self.program = os.path.join(build_dir, "app", "pirolan")
+        if not os.access(self.program, os.X_OK):
+            raise DriverError(f"no program at {self.program}")
+        self.layout, self.menus = read_layout(os.path.join(repo_root, "res", "mainform.ui"))
+        self.dialog_layout, _ = read_layout(os.path.join(repo_root, "res", "inputquery.ui"))
+        self.closer = X11Closer()
+        self.xvfb = None
+        self.proc = None
+
+    # -- the display --------------------------------------------------------
+
+    def open_session(self, work_dir, need_browser):
+        self.work_dir = work_dir
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number:
+            raise DriverError("Xvfb did not start")
+        runtime = os.path.join(work_dir, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        self.display = ":" + number
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "DISPLAY": self.display,
+            "LANG": "de_DE.UTF-8",
+            "XDG_RUNTIME_DIR": runtime,
+            "QT_QPA_PLATFORM": "xcb",
+        }
+        # A German keyboard, as the program's users have: "ü" is a key of its own.
+        self._run("setxkbmap", "-layout", "de")
+        self.install = self._firefox_install_section() if need_browser else "InstallE2E"
+
+    def close_session(self):
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait(10)
+
+    def _run(self, *args, check=True):
+        r = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=30)
+        if check and r.returncode != 0:
+            raise DriverError(f"{' '.join(args)}: {r.stderr.strip()}")
+        return r.stdout
+
+    # -- one scenario -------------------------------------------------------
+
+    def prepare(self, scenario):
+        base = tempfile.mkdtemp(dir=self.work_dir, prefix="scenario-")
+        program_dir = os.path.join(base, "programm")
+        os.mkdir(program_dir)
+        shutil.copy2(self.program, program_dir)
+        self.home = os.path.join(base, "home")
+        os.mkdir(self.home)
+        self.profile_dir = None
+        if scenario.profile:
+            self.profile_dir = self._make_profile(self.home)
+        paths = Paths(program_dir + "/", os.path.join(program_dir, "webseiten.txt"),
+                      os.path.join(program_dir, "prl.htm"))
+        if isinstance(scenario.list_file, bytes):
+            with open(paths.list_file, "wb") as f:
+                f.write(scenario.list_file)
+        elif scenario.list_file == "directory":
+            os.mkdir(paths.list_file)
+            with open(os.path.join(paths.list_file, "inside"), "wb") as f:
+                f.write(b"x")
+        if scenario.read_only:
+            os.chmod(paths.list_file, 0o444)
+        self.base = base
+        self.handled = set()
+        self.main = None
+        return paths
+
+    def _make_profile(self, home):
+        root = os.path.join(home, ".mozilla", "firefox")
+        profile = os.path.join(root, PROFILE)
+        os.makedirs(profile)
+        section = f"[{self.install}]\nDefault={PROFILE}\nLocked=1\n"
+        with open(os.path.join(root, "profiles.ini"), "w") as f:
+            f.write(f"[Profile0]\nName=default-esr\nIsRelative=1\nPath={PROFILE}\nDefault=1\n\n"
+                    f"[General]\nStartWithLastProfile=1\nVersion=2\n\n{section}")
+        with open(os.path.join(root, "installs.ini"), "w") as f:
+            f.write(section.replace("[Install", "["))
+        with open(os.path.join(profile, "user.js"), "w") as f:
+            f.write("\n".join(QUIET_PREFS) + "\n")
+        return profile
+
+    def _firefox_install_section(self):
+        """The profiles.ini section name of this Firefox installation, learnt
+        from a first start of Firefox in a scratch home."""
+        home = os.path.join(self.work_dir, "firefox-probe")
+        os.makedirs(os.path.join(home, ".mozilla", "firefox"), exist_ok=True)
+        env = dict(self.env, HOME=home, MOZ_HEADLESS="1", MOZ_CRASHREPORTER_DISABLE="1")
+        proc = subprocess.Popen(["firefox-esr", "--no-remote", "about:blank"], env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                start_new_session=True)
+        try:
+            deadline = time.time() + 90
+            while time.time() < deadline:
+                for folder in (".mozilla/firefox", ".config/mozilla/firefox"):
+                    ini = os.path.join(home, folder, "profiles.ini")
+                    if os.path.exists(ini):
+                        found = re.search(r"^\[(Install[0-9A-F]+)\]", open(ini).read(), re.M)
+                        if found:
+                            return found.group(1)
+                time.sleep(0.5)
+            raise DriverError("Firefox wrote no installation section into profiles.ini")
+        finally:
+            self._stop_group(proc, home)
+
+    def _stop_group(self, proc, home):
+        try:
+            os.killpg(proc.pid, signal.SIGTERM)
+            proc.wait(10)
+        except (ProcessLookupError, subprocess.TimeoutExpired):
+            try:
+                os.killpg(proc.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        kill_processes_with_home(home)
+
+    def start(self):
+        log = open(os.path.join(self.base, "program.log"), "wb")
+        env = dict(self.env, HOME=self.home)
+        # Started from elsewhere: the program finds its files beside itself.
+        self.proc = subprocess.Popen([os.path.join(self.base, "programm", "pirolan")], env=env,
+                                     cwd=self.base, stdout=log, stderr=log)
+
+    # -- windows ------------------------------------------------------------
+
+    def _windows(self):
+        """The program's mapped windows: (id, title, type)."""
+        out = self._run("xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid), "",
+                        check=False)
+        found = []
+        for wid in out.split():
+            props = self._run("xprop", "-id", wid, "_NET_WM_PID", "_NET_WM_WINDOW_TYPE", "_NET_WM_NAME",
+                              check=False)
+            if f"_NET_WM_PID(CARDINAL) = {self.proc.pid}\n" not in props:
+                continue  # xdotool lists the root window too
+            kind = re.search(r"_NET_WM_WINDOW_TYPE_(\w+)", props)
+            name = re.search(r'_NET_WM_NAME\(UTF8_STRING\) = "(.*)"', props)
+            found.append((int(wid), name.group(1) if name else "", kind.group(1) if kind else ""))
+        return found
+
+    def _wait_for(self, what, test, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.proc.poll() is not None:
+                with open(os.path.join(self.base, "program.log"), errors="replace") as f:
+                    said = f.read()[-2000:]
+                raise DriverError(f"the program ended (code {self.proc.returncode}) waiting for "
+                                  f"{what}; it said: {said}")
+            for w in self._windows():
+                if w[0] not in self.handled and test(w):
+                    return w[0]
+            time.sleep(0.05)
+        raise DriverError(f"no {what} within {timeout} s; windows: {self._windows()}")
+
+    def _geometry(self, wid):
+        out = self._run("xwininfo", "-id", str(wid))
+        get = lambda key: int(re.search(key + r":\s+(-?\d+)", out).group(1))
+        return (get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width"), get("Height"))
+
+    def _main_window(self):
+        if self.main is None:
+            self.main = self._wait_for("main window", lambda w: w[1] == TITLE and w[2] == "NORMAL")
+        return self.main
+
+    def _click_at(self, x, y, button=1):
+        # No --sync: it waits for motion forever when the pointer is there already.
+        self._run("xdotool", "mousemove", str(x), str(y), "click", str(button))
+
+    def check_main_window(self):
+        wid = self._main_window()
+        problems = []
+        x, y, w, h = self._geometry(wid)
+        if (w, h) != (321, 231):
+            problems.append(f"client size {w} x {h}")
+        cx, cy = (SCREEN[0] - w) / 2, (SCREEN[1] - h) / 2
+        if abs(x - cx) > 1 or abs(y - cy) > 1:
+            problems.append(f"at {x},{y}, not centred")
+        props = self._run("xprop", "-id", str(wid), "WM_NAME", "WM_NORMAL_HINTS", "_MOTIF_WM_HINTS")
+        if f'WM_NAME(STRING) = "{TITLE}"' not in props:
+            problems.append("title: " + props.splitlines()[0])
+        for limit in ("minimum", "maximum"):
+            if f"{limit} size: 321 by 231" not in props:
+                problems.append(f"no fixed {limit} size")
+        motif = re.search(r"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (.*)", props)
+        flags, functions, decorations = (int(v, 16) for v in motif.group(1).split(", ")[:3])
+        # MWM: functions 0x08 minimise, 0x10 maximise, 0x20 close;
+        # decorations 0x20 minimise box, 0x40 maximise box.
+        if not flags & 1 or functions & 0x10 or not functions & 0x28:
+            problems.append(f"window functions {functions:#x}")
+        if not flags & 2 or decorations & 0x40 or not decorations & 0x20:
+            problems.append(f"window decorations {decorations:#x}")
+        icon = self._run("xprop", "-id", str(wid), "_NET_WM_ICON")
+        sizes = {int(s) for s in re.findall(r"Icon \((\d+) x \1\)", icon)}
+        if sizes != ICON_SIZES:
+            problems.append(f"icon sizes {sorted(sizes)}")
+        return problems
+
+    def click(self, control):
+        self._click_at(*centre(self.layout[control], self._geometry(self._main_window())[:2]))
+
+    def _list_point(self, row):
+        x, y, w, h = self.layout["ListBox1"]
+        ox, oy = self._geometry(self._main_window())[:2]
+        if row is None:
+            return ox + x + w // 2, oy + y + h - 6
+        return ox + x + 20, oy + y + LIST_FRAME + row * ROW_PITCH + ROW_PITCH // 2
+
+    def select_row(self, row):
+        self._click_at(*self._list_point(0))
+        for _ in range(row):
+            self.key("Down")
+
+    def open_context_menu(self, row):
+        self._click_at(*self._list_point(row), button=3)
+        # Qt's menus are override-redirect windows without a title of their own.
+        self.menu = self._wait_for("context menu", lambda w: w[1] != TITLE and self._override(w[0]))
+
+    def _override(self, wid):
+        return "Override Redirect State: yes" in self._run("xwininfo", "-id", str(wid), check=False)
+
+    def _menu_item_point(self, item):
+        names = self.menus["PopupMenu1"]
+        x, y, w, h = self._geometry(self.menu)
+        # One pixel of frame and one of margin above and below the items.
+        pitch = (h - 4) / len(names)
+        return x + w // 2, int(y + 2 + pitch * names.index(item) + pitch / 2)
+
+    def hover_menu_item(self, item):
+        self._run("xdotool", "mousemove", *map(str, self._menu_item_point(item)))
+        time.sleep(0.1)  # the menu repaints the item under the pointer
+
+    def click_menu_item(self, item):
+        self._click_at(*self._menu_item_point(item))
+        self.handled.add(self.menu)
+
+    def wait_input_dialog(self, caption):
+        self.dialog = self._wait_for(f'dialog "{caption}"', lambda w: w[1] == caption)
+        self._run("xdotool", "windowfocus", "--sync", str(self.dialog))
+
+    def type_text(self, text):
+        self._run("xdotool", "type", "--delay", "15", "--", text)
+
+    def key(self, name):
+        self._run("xdotool", "key", name)
+
+    def click_dialog_button(self, control):
+        self._click_at(*centre(self.dialog_layout[control], self._geometry(self.dialog)[:2]))
+        self.handled.add(self.dialog)
+
+    def wait_box(self, shot_path):
+        wid = self._wait_for("message box", lambda w: w[1] == TITLE and w[2] == "DIALOG")
+        self.box = wid
+        x, y, w, h = self._geometry(wid)
+        pixels = self._painted(wid)
+        # The stop icon is the only red thing a box shows.
+        red = sum(1 for i in range(0, len(pixels), 3)
+                  if pixels[i] >= 170 and pixels[i + 1] <= 80 and pixels[i + 2] <= 80)
+        if shot_path:
+            self._run("import", "-window", str(wid), shot_path)
+        return SeenBox(TITLE, "error" if red > 40 else "info", None, (w, h), shot_path)
+
+    def _painted(self, wid):
+        """The window's pixels (RGB) once it has been drawn."""
+        for _ in range(50):
+            ppm = subprocess.run(["import", "-window", str(wid), "-depth", "8", "ppm:-"], env=self.env,
+                                 capture_output=True, timeout=30).stdout
+            header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+            pixels = ppm[header.end():] if header else b""
+            if pixels and pixels.count(pixels[:3]) * 3 != len(pixels):
+                return pixels
+            time.sleep(0.05)
+        raise DriverError("the box was never drawn")
+
+    def close_box(self):
+        self._run("xdotool", "windowfocus", "--sync", str(self.box), "key", "Return")
+        self.handled.add(self.box)
+        deadline = time.time() + 5
+        while any(w[0] == self.box for w in self._windows()):
+            if time.time() > deadline:
+                raise DriverError("the box did not close")
+            time.sleep(0.05)
+
+    def open_windows(self):
+        return [f"{w[2]} {w[1]!r}" for w in self._windows() if w[0] != self.main]
+
+    def screenshot(self, what, path):
+        main = self._main_window()
+        if what in ("window", "dialog"):
+            self._run("import", "-window", str(main if what == "window" else self.dialog), path)
+            return
+        x, y, w, h = self._geometry(main)
+        mx, my, mw, mh = self._geometry(self.menu)
+        left, top = min(x, mx), min(y, my)
+        right, bottom = max(x + w, mx + mw), max(y + h, my + mh)
+        self._run("import", "-window", "root", "-crop", f"{right - left}x{bottom - top}+{left}+{top}",
+                  path)
+
+    def close_program(self):
+        if self.proc is None:
+            return None
+        try:
+            if self.proc.poll() is None:
+                main = self.main
+                if main is None:
+                    raise DriverError("no main window to close")
+                self.closer.close(self.display, main)
+                self.proc.wait(10)
+        except (DriverError, subprocess.TimeoutExpired):
+            self.proc.kill()
+            self.proc.wait()
+            return None
+        finally:
+            code = self.proc.returncode
+            self.proc = None
+        return code
+
+    # -- the browser --------------------------------------------------------
+
+    def _user_js(self):
+        path = os.path.join(self.profile_dir, "user.js") if self.profile_dir else None
+        if not path or not os.path.exists(path):
+            return None
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def start_page(self):
+        found = HOMEPAGE.search(self._user_js() or "")
+        return re.sub(r"\\(.)", r"\1", found.group(1)) if found else None
+
+    def browser_problems(self):
+        text = self._user_js()
+        if text is None:
+            return []
+        lines = text.splitlines()
+        return [f"user.js lost {line}" for line in QUIET_PREFS if line not in lines]
+
+    def open_browser(self, wanted_title, requested, timeout, shot_path):
+        env = dict(self.env, HOME=self.home, MOZ_CRASHREPORTER_DISABLE="1")
+        env.pop("MOZ_HEADLESS", None)
+        log = open(os.path.join(self.base, "firefox.log"), "wb")
+        proc = subprocess.Popen(["firefox-esr", "--no-remote"], env=env, cwd=self.home,
+                                stdout=log, stderr=log, start_new_session=True)
+        problems, title = [], None
+        try:
+            deadline = time.time() + timeout
+            while time.time() < deadline and not (requested() and title):
+                out = self._run("xdotool", "search", "--onlyvisible", "--name", re.escape(wanted_title),
+                                check=False)
+                for wid in out.split():
+                    name = self._run("xdotool", "getwindowname", wid, check=False).strip()
+                    if wanted_title in name and "Firefox" in name:
+                        title = name
+                        self.browser_window = int(wid)
+                time.sleep(0.25)
+            if not requested():
+                problems.append("the browser did not load every entry")
+            if not title:
+                problems.append(f"no browser window titled {wanted_title!r}")
+            if title and shot_path:
+                time.sleep(1)  # the frames' content, drawn
+                self._run("import", "-window", str(self.browser_window), shot_path, check=False)
+        finally:
+            self._stop_group(proc, self.home)
+        return problems

@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+"""Runs the scenario table (scenarios.py) against the real program through
+one platform's driver and checks what every scenario left behind.
+
+    runner.py --driver linux --build build/native [--only TEXT] [--shots DIR]
+"""
+
+import argparse
+import http.server
+import os
+import re
+import sys
+import tempfile
+import threading
+import time
+import traceback
+
+import scenarios as sc
+from driver import DriverError
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+
+TITLE = "Pirolan 1.0"
+PAGE_HEAD = b"<html><head><title>Pirolan 1.0</title></head><body>"
+FRAME = (b'<iframe height="768" width="980" src="',
+         b'">Ihr Browser unterst\xfctzt leider keine iFrames.</iframe>')
+
+
+def page_bytes(entries):
+    """The start page the program must write for these entries."""
+    lines = [PAGE_HEAD]
+    for entry in entries:
+        lines += [FRAME[0] + entry + FRAME[1], b"<hr>"]
+    return b"".join(line + b"\r\n" for line in lines)
+
+
+class PageServer:
+    """Small pages on 127.0.0.1 for the browser to load; remembers what was
+    asked for."""
+
+    def __init__(self):
+        requested = self.requested = set()
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                requested.add(self.path)
+                body = f"<html><head><title>{self.path}</title></head><body>{self.path}</body></html>"
+                data = body.encode()
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html; charset=utf-8")
+                self.send_header("Content-Length", str(len(data)))
+                self.end_headers()
+                self.wfile.write(data)
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.address = f"http://127.0.0.1:{self.httpd.server_port}"
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.httpd.shutdown()
+
+
+class Run:
+    """One scenario on one driver."""
+
+    def __init__(self, driver, scenario, server, shots):
+        self.d, self.s, self.server, self.shots = driver, scenario, server, shots
+        self.problems = []
+        self.shot_count = 0
+
+    def fill(self, text):
+        return text.replace("{server}", self.server.address)
+
+    def fill_bytes(self, data):
+        return data.replace(b"{server}", self.server.address.encode())
+
+    def pattern(self, regex):
+        for key, value in (("{list}", self.paths.list_file), ("{page}", self.paths.page_file)):
+            regex = regex.replace(key, re.escape(value))
+        return regex
+
+    def shot(self, what):
+        if not self.shots:
+            return None
+        self.shot_count += 1
+        slug = re.sub(r"[^a-z0-9]+", "-", self.s.name.lower()).strip("-")
+        return os.path.join(self.shots, f"{slug}-{self.shot_count}-{what}.png")
+
+    def step(self, step):
+        d = self.d
+        if isinstance(step, sc.MainWindow):
+            self.problems += [f"main window: {p}" for p in d.check_main_window()]
+        elif isinstance(step, sc.Click):
+            d.click(step.control)
+        elif isinstance(step, sc.SelectRow):
+            d.select_row(step.row)
+        elif isinstance(step, sc.ContextMenu):
+            d.open_context_menu(step.row)
+            d.hover_menu_item(step.item)
+            if path := self.shot("menu"):
+                d.screenshot("menu", path)
+            d.click_menu_item(step.item)
+        elif isinstance(step, sc.InputDialog):
+            d.wait_input_dialog(sc.ADD_CAPTION)
+            if step.text is not None:
+                d.type_text(self.fill(step.text))
+            if path := self.shot("dialog"):
+                d.screenshot("dialog", path)
+            if step.finish in ("Return", "Escape"):
+                d.key(step.finish)
+            else:
+                d.click_dialog_button({"OK": "OkButton", "Abbrechen": "CancelButton"}[step.finish])
+        elif isinstance(step, sc.Box):
+            box = d.wait_box(self.shot(f"{step.kind}-box"))
+            if box.title != TITLE:
+                self.problems.append(f"box titled {box.title!r}")
+            if box.kind != step.kind:
+                self.problems.append(f"{box.kind} box where an {step.kind} box was due")
+            if box.text is not None and not re.fullmatch(self.pattern(step.text), box.text, re.S):
+                self.problems.append(f"box text {box.text!r}")
+            d.close_box()
+        elif isinstance(step, sc.NoBox):
+            time.sleep(0.6)
+            if opened := d.open_windows():
+                self.problems.append(f"unexpected {opened}")
+        else:
+            raise TypeError(step)
+
+    def run(self):
+        s, d = self.s, self.d
+        self.paths = d.prepare(s)
+        before = None
+        if os.path.isfile(self.paths.list_file):
+            # Back-dated, so that any rewrite shows in the time stamp.
+            before = time.time() - 3600
+            os.utime(self.paths.list_file, (before, before))
+        d.start()
+        try:
+            for step in s.steps:
+                self.step(step)
+            if path := self.shot("window"):
+                d.screenshot("window", path)
+        except DriverError as e:
+            self.problems.append(str(e))
+        code = d.close_program()
+        if code != 0:
+            self.problems.append(f"exit code {code}")
+        self.check_files(before)
+        if s.browser_loads and not self.problems:
+            wanted = set(s.browser_loads)
+            self.problems += d.open_browser(TITLE, lambda: wanted <= self.server.requested, 120,
+                                            self.shot("browser"))
+        return self.problems
+
+    def check_files(self, before):
+        s, p = self.s, self.paths
+        list_now = read(p.list_file)
+        if s.list_after is None:
+            if os.path.exists(p.list_file):
+                self.problems.append("a list file was created")
+        elif list_now != self.fill_bytes(s.list_after):
+            self.problems.append(f"list file holds {list_now!r}")
+        if s.untouched and before is not None and os.path.getmtime(p.list_file) != before:
+            self.problems.append("the list file was rewritten")
+        page_now = read(p.page_file)
+        if s.page_entries is None:
+            if page_now is not None:
+                self.problems.append("a start page was written")
+        elif page_now != page_bytes([self.fill_bytes(e) for e in s.page_entries]):
+            self.problems.append(f"start page holds {page_now!r}")
+        start_page = self.d.start_page()
+        if start_page != (p.page_file if s.start_page_set else None):
+            self.problems.append(f"browser start page {start_page!r}")
+        self.problems += self.d.browser_problems()
+        for name in s.files_after:
+            if not os.path.exists(os.path.join(p.program_dir, name)):
+                self.problems.append(f"no {name}")
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def make_driver(name, build):
+    if name == "linux":
+        from linux_driver import LinuxDriver
+        return LinuxDriver(build, REPO)
+    raise SystemExit(f"no driver {name!r}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--driver", default="linux")
+    parser.add_argument("--build", required=True, help="the build directory holding app/")
+    parser.add_argument("--only", action="append",
+                        help="run the scenarios whose name holds this text (repeatable)")
+    parser.add_argument("--shots", help="save screenshots of every window here")
+    args = parser.parse_args()
+
+    chosen = [s for s in sc.SCENARIOS if not args.only or any(o in s.name for o in args.only)]
+    if args.shots:
+        os.makedirs(args.shots, exist_ok=True)
+    driver = make_driver(args.driver, os.path.abspath(args.build))
+    server = PageServer()
+    failed = 0
+    with tempfile.TemporaryDirectory(prefix="pirolan-e2e-") as work:
+        driver.open_session(work, any(s.browser_loads for s in chosen))
+        try:
+            for scenario in chosen:
+                started = time.time()
+                try:
+                    problems = Run(driver, scenario, server, args.shots).run()
+                except Exception:  # a broken driver must not hide the other scenarios
+                    problems = [traceback.format_exc()]
+                mark = "ok  " if not problems else "FAIL"
+                print(f"{mark} {scenario.name} ({time.time() - started:.1f} s)", flush=True)
+                for problem in problems:
+                    print(f"       {problem}", flush=True)
+                failed += bool(problems)
+        finally:
+            driver.close_session()
+            server.close()
+    print(f"{len(chosen) - failed} of {len(chosen)} scenarios passed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
