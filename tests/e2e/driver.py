@@ -32,6 +32,10 @@ class SeenBox:
 class Driver:
     """The interface; a platform implements every method."""
 
+    # False where no browser can open the start page: the runner then checks
+    # the start page setting only, and says so.
+    has_browser = True
+
     # -- a whole run --------------------------------------------------------
 
     def open_session(self, work_dir, need_browser):

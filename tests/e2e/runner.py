@@ -150,7 +150,7 @@ class Run:
         if code != 0:
             self.problems.append(f"exit code {code}")
         self.check_files(before)
-        if s.browser_loads and not self.problems:
+        if s.browser_loads and not self.problems and d.has_browser:
             wanted = set(s.browser_loads)
             self.problems += d.open_browser(TITLE, lambda: wanted <= self.server.requested, 120,
                                             self.shot("browser"))
@@ -193,6 +193,9 @@ def make_driver(name, build):
     if name == "linux":
         from linux_driver import LinuxDriver
         return LinuxDriver(build, REPO)
+    if name == "wine":
+        from wine_driver import WineDriver
+        return WineDriver(build, REPO)
     raise SystemExit(f"no driver {name!r}")
 
 
@@ -224,6 +227,8 @@ def main():
                 print(f"{mark} {scenario.name} ({time.time() - started:.1f} s)", flush=True)
                 for problem in problems:
                     print(f"       {problem}", flush=True)
+                if scenario.browser_loads and not driver.has_browser:
+                    print(f"       (no browser opened: none runs with the {args.driver} driver)")
                 failed += bool(problems)
         finally:
             driver.close_session()

@@ -228,13 +228,15 @@ class WineDriver(LinuxDriver):
         self._click_at(*self._list_point(row), button=3)
         self.menu = self._wait_for("context menu", lambda w: w[1] == "")
 
-    def click_menu_item(self, item):
+    def _menu_item_point(self, item):
         names = self.menus["IDM_POPUPMENU1"]
         x, y, w, h = self._geometry(self.menu)
         # The menu's frame is as thick as a fixed window's.
         pitch = (h - 2 * FIXED_FRAME) / len(names)
-        index = names.index(item.lower())
-        self._click_at(x + w // 2, int(y + FIXED_FRAME + pitch * index + pitch / 2))
+        return x + w // 2, int(y + FIXED_FRAME + pitch * names.index(item.lower()) + pitch / 2)
+
+    def click_menu_item(self, item):
+        self._click_at(*self._menu_item_point(item))
         self.handled.add(self.menu)
 
     def type_text(self, text):
@@ -304,4 +306,4 @@ class WineDriver(LinuxDriver):
                 if values.get(name) != value]
 
     def open_browser(self, wanted_title, requested, timeout, shot_path):
-        raise DriverError("no browser to open under Wine")
+        return ["no browser opens pages under Wine (has_browser is False)"]
