@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "pixel_fonts.h"
 #include "ui_inputquery.h"
 
 namespace pirolan::qt {
@@ -14,6 +15,7 @@ bool RunInputQuery(QWidget* parent, const std::string& caption, const std::strin
                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   Ui::InputQuery ui;
   ui.setupUi(&dialog);
+  ApplyPixelFonts(&dialog);
   dialog.setWindowTitle(QString::fromStdString(caption));
   ui.Prompt->setText(QString::fromStdString(prompt));
   ui.Edit->setText(QString::fromStdString(value));

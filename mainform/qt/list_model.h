@@ -15,6 +15,10 @@ class ListModel final : public QAbstractListModel {
   explicit ListModel(const StringList& items, QObject* parent = nullptr);
 
   [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+  // The view asks for every row's index when it lays out; this answers
+  // without the base class's two virtual calls per row.
+  [[nodiscard]] QModelIndex index(int row, int column,
+                                  const QModelIndex& parent = {}) const override;
   [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
 
   void Reset();

@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "dialogs.h"
+#include "pixel_fonts.h"
 #include "ui_mainform.h"
 
 // Resources compiled into a static library have to be registered by name.
@@ -30,6 +31,7 @@ MainWindow::MainWindow(std::string program_dir, QWidget* parent)
       model_(form_.ListBox1.Items) {
   InitPirolanResources();
   ui_->setupUi(this);
+  ApplyPixelFonts(this);
   panels_ = {ui_->StatusBar1Panel0, ui_->StatusBar1Panel1};
   // A fixed border: no maximise box, and no resizing (the layout fixes the size).
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
