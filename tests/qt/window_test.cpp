@@ -26,6 +26,7 @@ class WindowTest : public QObject {
   void windowIsFixedWithoutMaximiseBox();
   void buttonsAndMenuCarryTheirPictures();
   void tabOrderAndNoDefaultButton();
+  void returnPressesTheFocusedButton();
   void opensCentredOnTheScreen();
   void firstStartShowsOneErrorBoxBeforeTheWindow();
   void unreadableListIsReportedAsKeptAside();
@@ -200,6 +201,19 @@ void WindowTest::tabOrderAndNoDefaultButton() {
     QVERIFY(!b->text().contains(u'&'));  // no accelerators
   }
   for (QAction* a : w.ui().PopupMenu1->actions()) QVERIFY(!a->text().contains(u'&'));
+}
+
+void WindowTest::returnPressesTheFocusedButton() {
+  // As on Windows: Enter clicks the button that has the focus, though none
+  // is the window's default button.
+  WindowFixture f;
+  qt::MainWindow& w = f.Show("http://a/\r\n");
+  f.modals.ThenOk();
+  w.ui().BitBtn3->setFocus();
+  QTest::keyClick(w.ui().BitBtn3, Qt::Key_Return);
+  QVERIFY(f.modals.Done());
+  QCOMPARE(f.modals.boxes.size(), std::size_t{1});
+  QCOMPARE(f.modals.boxes[0].text, QStringLiteral("Ihre Startseite wurde gespeichert!"));
 }
 
 void WindowTest::opensCentredOnTheScreen() {
