@@ -31,6 +31,7 @@ wine_session_start() {
 }
 
 wine_session_stop() {
+  set +e  # clean up all of it, whatever failed
   wine_stop_program
   [ -n "${wine_xvfb_pid:-}" ] && kill "$wine_xvfb_pid" 2>/dev/null
   wine_xvfb_pid=
