@@ -15,7 +15,7 @@ constexpr int kSeparatorHeight = 5;
 // c moved towards white by percent.
 QColor Lighter(const QColor& c, int percent) {
   const auto mix = [percent](int v) { return v + (255 - v) * percent / 100; };
-  return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
+  return {mix(c.red()), mix(c.green()), mix(c.blue())};
 }
 
 }  // namespace
@@ -42,9 +42,8 @@ void FlatMenuStyle::polish(QWidget* widget) {
 int FlatMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
                                const QWidget* widget) const {
   switch (metric) {
-    case PM_MenuPanelWidth:
-      return 1;
-    case PM_MenuHMargin:
+    case PM_MenuPanelWidth:  // a one-pixel frame
+    case PM_MenuHMargin:     // and one pixel between it and the items
     case PM_MenuVMargin:
       return 1;
     case PM_SmallIconSize:
