@@ -203,9 +203,11 @@ def main():
         runs = measured[name]
         m, r, rss = med(runs, 0), med(runs, 1), med(runs, 2)
         above = (rss - b_rss) * 1024
+        # Against a file of a few hundred bytes the ratio says nothing.
+        per_size = f"{above / size:>8.2f}" if size >= 1_000_000 else f"{'-':>8}"
         print(f"{name:<18}{size / 1e6:>7.1f}MB{m * 1000:>7.0f}ms{m / b_map:>7.2f}"
               f"{r * 1000:>7.0f}ms{r / b_ready:>7.2f}{rss / 1024:>8.1f}MiB"
-              f"{above / 1e6:>10.1f}MB{above / size:>8.2f}")
+              f"{above / 1e6:>10.1f}MB{per_size}")
     return 0
 
 
