@@ -6,7 +6,7 @@ namespace pirolan {
 
 void LoadList(const std::string& path, StringList& list) {
   StringList loaded;
-  loaded.SetText(ReadWholeFile(path));
+  loaded.AdoptText(ReadWholeFile(path));
   list = std::move(loaded);
 }
 

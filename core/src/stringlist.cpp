@@ -57,7 +57,7 @@ void StringList::Reserve(std::size_t entries, std::size_t bytes) {
 }
 
 void StringList::Compact() {
-  std::string packed;
+  Bytes packed;
   packed.reserve(live_bytes_);
   for (Span& s : spans_) {
     const auto offset = static_cast<std::uint32_t>(packed.size());
@@ -67,8 +67,8 @@ void StringList::Compact() {
   data_ = std::move(packed);
 }
 
-void StringList::SetText(std::string text) {
-  std::vector<Span> spans;
+void StringList::AdoptText(Bytes text) {
+  std::vector<Span, BigAllocator<Span>> spans;
   std::size_t live = 0;
   try {
     const char* const base = text.data();

@@ -3,13 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "pirolan/bigbuffer.h"
 #include <string>
 #include <string_view>
 
 namespace pirolan {
 
 // Reads a whole existing file; throws Error with the file-open message.
-std::string ReadWholeFile(const std::string& path);
+Bytes ReadWholeFile(const std::string& path);
 
 // Replaces the file at path by one holding exactly bytes. The new content goes
 // to a temporary file beside the target, is flushed to disk and renamed over

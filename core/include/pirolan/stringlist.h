@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pirolan/bigbuffer.h"
+
 namespace pirolan {
 
 // An ordered list of 8-bit strings kept in one buffer, so that a list of a
@@ -29,7 +31,9 @@ class StringList {
   // Replaces every entry by the lines of text: CR LF, a lone CR and a lone LF
   // each end one entry, a NUL ends the scan, text after the last break is the
   // last entry, a break at the very end adds none.
-  void SetText(std::string text);
+  void SetText(std::string_view text) { AdoptText(Bytes(text)); }
+  // The same, taking over the buffer instead of copying it.
+  void AdoptText(Bytes text);
 
   // Every entry followed by CR LF; empty for an empty list.
   [[nodiscard]] std::string Text() const;
@@ -45,8 +49,8 @@ class StringList {
   };
   void Compact();
 
-  std::string data_;
-  std::vector<Span> spans_;
+  Bytes data_;
+  std::vector<Span, BigAllocator<Span>> spans_;
   std::size_t live_bytes_ = 0;
 };
 
