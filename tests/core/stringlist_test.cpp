@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pirolan/error.h"
+#include "plain_split.h"
 
 namespace pirolan {
 namespace {
@@ -101,21 +102,6 @@ TEST(StringListTest, ManyDeletesCompactWithoutChangingEntries) {
 namespace pirolan {
 namespace {
 
-// The splitting rules written the plain way, byte by byte.
-std::vector<std::string> ReferenceSplit(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t p = 0;
-  const std::size_t end = std::min(text.find('\0'), text.size());
-  while (p < end) {
-    const std::size_t start = p;
-    while (p < end && text[p] != '\r' && text[p] != '\n') ++p;
-    out.push_back(text.substr(start, p - start));
-    if (p < end && text[p] == '\r') ++p;
-    if (p < end && text[p] == '\n') ++p;
-  }
-  return out;
-}
-
 // Random texts of breaks, NULs and letters, long enough to cross many
 // 64-byte blocks, with pairs split at every block boundary.
 TEST(StringListTest, MatchesThePlainSplitOnRandomTexts) {
@@ -127,7 +113,7 @@ TEST(StringListTest, MatchesThePlainSplitOnRandomTexts) {
     for (char& c : text) c = alphabet[rng() % (with_nul ? 8 : 7)];
     StringList list;
     list.SetText(text);
-    ASSERT_EQ(Entries(list), ReferenceSplit(text)) << "round " << round;
+    ASSERT_EQ(Entries(list), test::PlainSplit(text)) << "round " << round;
   }
 }
 

@@ -393,12 +393,16 @@ class LinuxDriver(Driver):
         self.box = wid
         x, y, w, h = self._geometry(wid)
         pixels = self._painted(wid)
-        # The stop icon is the only red thing a box shows.
-        red = sum(1 for i in range(0, len(pixels), 3)
-                  if pixels[i] >= 170 and pixels[i + 1] <= 80 and pixels[i + 2] <= 80)
+        red = self._red_pixels(pixels)
         if shot_path:
             self._run("import", "-window", str(wid), shot_path)
         return SeenBox(TITLE, "error" if red > 40 else "info", None, (w, h), shot_path)
+
+    @staticmethod
+    def _red_pixels(pixels):
+        """How many pixels are red: the stop icon is the only red thing a box shows."""
+        return sum(1 for i in range(0, len(pixels), 3)
+                   if pixels[i] >= 170 and pixels[i + 1] <= 80 and pixels[i + 2] <= 80)
 
     def _painted(self, wid):
         """The window's pixels (RGB) once it has been drawn."""

@@ -260,24 +260,11 @@ class WineDriver(LinuxDriver):
         self.box = wid
         _, _, w, h = self._geometry(wid)
         pixels = self._painted(wid)
-        red = sum(1 for i in range(0, len(pixels), 3)
-                  if pixels[i] >= 170 and pixels[i + 1] <= 80 and pixels[i + 2] <= 80)
+        red = self._red_pixels(pixels)
         if shot_path:
             self._run("import", "-window", str(wid), shot_path)
         # Wine's message boxes give no way to read their text from outside.
         return SeenBox(TITLE, "error" if red > RED_PIXELS else "info", None, (w, h), shot_path)
-
-    def _painted(self, wid):
-        """The window's pixels (RGB) once it has been drawn."""
-        for _ in range(50):
-            ppm = subprocess.run(["import", "-window", str(wid), "-depth", "8", "ppm:-"], env=self.env,
-                                 capture_output=True, timeout=30).stdout
-            header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
-            pixels = ppm[header.end():] if header else b""
-            if pixels and pixels.count(pixels[:3]) * 3 != len(pixels):
-                return pixels
-            time.sleep(0.05)
-        raise DriverError("the box was never drawn")
 
     def open_windows(self):
         return [repr(w[1]) for w in self._windows()

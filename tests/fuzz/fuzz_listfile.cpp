@@ -8,30 +8,13 @@
 #include <vector>
 
 #include "pirolan/stringlist.h"
-
-namespace {
-
-std::vector<std::string> PlainSplit(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t p = 0;
-  const std::size_t end = std::min(text.find('\0'), text.size());
-  while (p < end) {
-    const std::size_t start = p;
-    while (p < end && text[p] != '\r' && text[p] != '\n') ++p;
-    out.push_back(text.substr(start, p - start));
-    if (p < end && text[p] == '\r') ++p;
-    if (p < end && text[p] == '\n') ++p;
-  }
-  return out;
-}
-
-}  // namespace
+#include "plain_split.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   pirolan::StringList loaded;
   loaded.SetText(text);
-  const std::vector<std::string> plain = PlainSplit(text);
+  const std::vector<std::string> plain = pirolan::test::PlainSplit(text);
   if (plain.size() != loaded.Count()) std::abort();
   for (std::size_t i = 0; i < plain.size(); ++i) {
     if (loaded[i] != plain[i]) std::abort();
