@@ -73,22 +73,35 @@ void StringList::AdoptText(Bytes text) {
   try {
     const char* const base = text.data();
     std::size_t end = text.size();
-    if (const void* nul = std::memchr(base, '\0', end)) {
-      end = static_cast<std::size_t>(static_cast<const char*>(nul) - base);
+    // Offsets are 32 bits; only a text that long needs its end found first.
+    if (end > kMaxBytes) {
+      if (const void* nul = std::memchr(base, '\0', end)) {
+        end = static_cast<std::size_t>(static_cast<const char*>(nul) - base);
+      }
+      if (end > kMaxBytes) CannotInsert();
     }
-    if (end > kMaxBytes) CannotInsert();
     // Lines average well over 16 bytes; a rough guess saves most regrowth.
     spans.reserve(end / 32 + 1);
     std::size_t pos = 0;           // where the current entry starts
     std::uint64_t cr_before = 0;   // 1 when the previous block ended with a CR
-    std::array<char, 64> tail{};   // the last partial block, padded with NULs
+    std::array<char, 64> tail{};   // the last partial block, padded
     for (std::size_t i = 0; i < end; i += 64) {
       const char* block = base + i;
+      std::uint64_t valid = ~std::uint64_t{0};
       if (end - i < 64) {
         std::memcpy(tail.data(), block, end - i);
         block = tail.data();
+        valid = (std::uint64_t{1} << (end - i)) - 1;
       }
-      const BreakMasks m = FindBreaks64(block);
+      BreakMasks m = FindBreaks64(block);
+      // A NUL ends the text: nothing from it on counts.
+      if (const std::uint64_t nul = m.nul & valid; nul != 0) {
+        const auto at = static_cast<unsigned>(std::countr_zero(nul));
+        end = i + at;
+        valid = (std::uint64_t{1} << at) - 1;
+      }
+      m.cr &= valid;
+      m.lf &= valid;
       // The LF of a CR LF pair ends no entry of its own; the next entry starts after it.
       const std::uint64_t paired_lf = m.lf & ((m.cr << 1) | cr_before);
       cr_before = m.cr >> 63;
