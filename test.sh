@@ -50,7 +50,7 @@ tools/wine-run.sh build/win64/tests/mainform/mainform_tests.exe
 # The Win32 window needs a display: its own Xvfb and Wine prefix.
 tests/win32/run-tests.sh build/win64
 
-step "static analysis (clang-tidy, cppcheck) of the Linux and Windows sources"
+step "static analysis (clang-format, clang-tidy, cppcheck) of the Linux and Windows sources"
 tools/static-analysis.sh build/native build/win64
 
 step "Windows i686 build"

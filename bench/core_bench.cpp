@@ -29,8 +29,8 @@ pirolan::StringList MakeList(std::size_t n) {
   pirolan::StringList list;
   char buf[96];
   for (std::size_t i = 0; i < n; ++i) {
-    std::snprintf(buf, sizeof buf, "https://www.beispiel-%zu.de/nachrichten/seite-%zu.html", i % 977,
-                  i);
+    std::snprintf(buf, sizeof buf, "https://www.beispiel-%zu.de/nachrichten/seite-%zu.html",
+                  i % 977, i);
     list.Add(buf);
   }
   return list;
@@ -42,7 +42,9 @@ std::string ListFile(std::size_t n) {
   return path;
 }
 
-std::size_t Entries(const benchmark::State& state) { return static_cast<std::size_t>(state.range(0)); }
+std::size_t Entries(const benchmark::State& state) {
+  return static_cast<std::size_t>(state.range(0));
+}
 
 void RawRead(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -38,7 +38,7 @@ class FormHost {
 };
 
 struct TListBox {
-  StringList Items;   // the page list: the only copy in memory
+  StringList Items;    // the page list: the only copy in memory
   int ItemIndex = -1;  // the selected row, -1 for none
 };
 
@@ -55,11 +55,11 @@ class TForm1 {
   TStatusBar StatusBar1;
 
   void FormCreate();
-  void BitBtn1Click();    // add
+  void BitBtn1Click();     // add
   void Hinzufgen1Click();  // add, from the context menu
-  void BitBtn2Click();    // delete
-  void Lschen1Click();    // delete, from the context menu
-  void BitBtn3Click();    // create
+  void BitBtn2Click();     // delete
+  void Lschen1Click();     // delete, from the context menu
+  void BitBtn3Click();     // create
 
   // Runs an event handler as the event loop does: what it lets through goes
   // to the standard error report.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# clang-tidy and cppcheck over our own sources, Linux and Windows halves;
+# clang-format, clang-tidy and cppcheck over our own sources, Linux and Windows halves;
 # any finding fails. Usage: tools/static-analysis.sh <native build> <win64 build>
 set -euo pipefail
 native=$1
@@ -11,6 +11,9 @@ common=(core/src/*.cpp mainform/*.cpp)
 linux=(core/src/posix/*.cpp mainform/qt/*.cpp app/main_qt.cpp)
 windows=(core/src/win32/*.cpp mainform/win32/*.cpp app/main_win32.cpp)
 existing() { for f in "$@"; do [ -f "$f" ] && echo "$f"; done; }
+
+echo "clang-format"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 echo "clang-tidy (Linux)"
 clang-tidy --quiet -p "$native" $(existing "${common[@]}" "${linux[@]}")

@@ -41,13 +41,12 @@ Error FileOpenError(const std::string& path, unsigned long code) {
 }
 
 Error FileCreateError(const std::string& path, unsigned long code) {
-  return Error(
-      Format(msg::kFileCreate, {SystemToUtf8(AbsolutePath(path)), SystemErrorText(code)}));
+  return Error(Format(msg::kFileCreate, {SystemToUtf8(AbsolutePath(path)), SystemErrorText(code)}));
 }
 
 Error BackupError(const std::string& from, const std::string& to, unsigned long code) {
-  return Error(Format(msg::kBackup, {SystemToUtf8(AbsolutePath(from)), SystemToUtf8(AbsolutePath(to)),
-                                     SystemErrorText(code)}));
+  return Error(Format(msg::kBackup, {SystemToUtf8(AbsolutePath(from)),
+                                     SystemToUtf8(AbsolutePath(to)), SystemErrorText(code)}));
 }
 
 Error UnstorableCharacter(std::string_view utf8_char, unsigned long code_point) {

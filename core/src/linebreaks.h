@@ -22,7 +22,8 @@ struct BreakMasks {
 #if defined(__SSE2__)
 namespace detail {
 inline std::uint64_t Mask16(__m128i v, __m128i c, int shift) {
-  return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))} << shift;
+  return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))}
+         << shift;
 }
 }  // namespace detail
 #endif

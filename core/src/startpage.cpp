@@ -19,11 +19,16 @@ bool NeedsEscape(std::string_view entry) {
 
 std::string_view Reference(char c) {
   switch (c) {
-    case '&': return "&amp;";
-    case '"': return "&quot;";
-    case '<': return "&lt;";
-    case '>': return "&gt;";
-    default: return {};
+    case '&':
+      return "&amp;";
+    case '"':
+      return "&quot;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    default:
+      return {};
   }
 }
 
@@ -69,8 +74,8 @@ std::string StartPageLines::operator[](std::size_t index) const {
 std::size_t StartPageLines::Size() const noexcept {
   const std::size_t n = entries_->Count();
   // TextSize already counts each entry's CR LF; the rule line needs its own.
-  return kHead.size() + 2 +
-         n * (kFramePrefix.size() + kFrameSuffix.size() + kRule.size() + 2) + entries_->TextSize();
+  return kHead.size() + 2 + n * (kFramePrefix.size() + kFrameSuffix.size() + kRule.size() + 2) +
+         entries_->TextSize();
 }
 
 void WriteStartPage(const std::string& path, const StartPageLines& lines) {

@@ -33,7 +33,8 @@ void StringList::Add(std::string_view entry) {
   } catch (const std::length_error&) {
     CannotInsert();
   }
-  spans_.push_back({static_cast<std::uint32_t>(data_.size()), static_cast<std::uint32_t>(entry.size())});
+  spans_.push_back(
+      {static_cast<std::uint32_t>(data_.size()), static_cast<std::uint32_t>(entry.size())});
   data_.append(entry);
   live_bytes_ += entry.size();
 }
@@ -75,16 +76,14 @@ void StringList::AdoptText(Bytes text) {
     std::size_t end = text.size();
     // Offsets are 32 bits; only a text that long needs its end found first.
     if (end > kMaxBytes) {
-      if (const void* nul = std::memchr(base, '\0', end)) {
-        end = static_cast<std::size_t>(static_cast<const char*>(nul) - base);
-      }
+      end = std::min(text.find('\0'), end);
       if (end > kMaxBytes) CannotInsert();
     }
     // Lines average well over 16 bytes; a rough guess saves most regrowth.
     spans.reserve(end / 32 + 1);
-    std::size_t pos = 0;           // where the current entry starts
-    std::uint64_t cr_before = 0;   // 1 when the previous block ended with a CR
-    std::array<char, 64> tail{};   // the last partial block, padded
+    std::size_t pos = 0;          // where the current entry starts
+    std::uint64_t cr_before = 0;  // 1 when the previous block ended with a CR
+    std::array<char, 64> tail{};  // the last partial block, padded
     for (std::size_t i = 0; i < end; i += 64) {
       const char* block = base + i;
       std::uint64_t valid = ~std::uint64_t{0};

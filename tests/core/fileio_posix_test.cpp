@@ -47,7 +47,8 @@ namespace {
 // generates the German locale so this runs everywhere.
 TEST(SystemErrorTextTest, FollowsTheUsersLanguage) {
   const std::string old = std::setlocale(LC_ALL, nullptr);
-  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "run: localedef -i de_DE -f UTF-8 de_DE.UTF-8";
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+      << "run: localedef -i de_DE -f UTF-8 de_DE.UTF-8";
   const std::string text = SystemErrorText(2);
   std::setlocale(LC_ALL, old.c_str());
   EXPECT_EQ(text, "Datei oder Verzeichnis nicht gefunden");

@@ -45,9 +45,9 @@ TEST(LoadListTest, MissingFileFailsWithOpenMessageAndKeepsList) {
   TempDir dir;
   const std::string path = dir.File(kListFileName);
   StringList list = ListOf({"kept"});
-  EXPECT_EQ(ErrorOf([&] { LoadList(path, list); }),
-            "Datei " + AbsolutePath(path) + " kann nicht geöffnet werden. " +
-                SystemErrorText(test::kNotFound));
+  EXPECT_EQ(ErrorOf([&] { LoadList(path, list); }), "Datei " + AbsolutePath(path) +
+                                                        " kann nicht geöffnet werden. " +
+                                                        SystemErrorText(test::kNotFound));
   EXPECT_EQ(list, ListOf({"kept"}));
   EXPECT_FALSE(FileExists(path));
 }
@@ -59,8 +59,9 @@ TEST(LoadListTest, RelativePathIsShownAbsolute) {
   StringList list;
   const std::string message = ErrorOf([&] { LoadList("webseiten.txt", list); });
   fs::current_path(old);
-  EXPECT_EQ(message.rfind("Datei " + (fs::absolute(dir.path()) / "webseiten.txt").string() + " kann", 0),
-            0u)
+  EXPECT_EQ(
+      message.rfind("Datei " + (fs::absolute(dir.path()) / "webseiten.txt").string() + " kann", 0),
+      0u)
       << message;
 }
 
@@ -101,8 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                     SaveCase{"EmptyEntryInside", {"a", "", "b"}, "a\r\n\r\nb\r\n"},
                     SaveCase{"Blanks", {" ", "  x  "}, " \r\n  x  \r\n"},
                     SaveCase{"Duplicates", {"a", "a"}, "a\r\na\r\n"},
-                    SaveCase{"Cp1252Bytes", {"http://m\xFC" "nchen.de/"},
-                             "http://m\xFC" "nchen.de/\r\n"}),
+                    SaveCase{"Cp1252Bytes",
+                             {"http://m\xFC"
+                              "nchen.de/"},
+                             "http://m\xFC"
+                             "nchen.de/\r\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SaveListTest, CreatesMissingFile) {

@@ -8,8 +8,8 @@ inline constexpr unsigned long kPathNotFound = 3;  // ERROR_PATH_NOT_FOUND
 inline constexpr unsigned long kAccessDenied = 5;  // ERROR_ACCESS_DENIED
 inline constexpr char kSep = '\\';
 #else
-inline constexpr unsigned long kNotFound = 2;      // ENOENT
-inline constexpr unsigned long kPathNotFound = 2;  // ENOENT
+inline constexpr unsigned long kNotFound = 2;       // ENOENT
+inline constexpr unsigned long kPathNotFound = 2;   // ENOENT
 inline constexpr unsigned long kAccessDenied = 13;  // EACCES
 inline constexpr char kSep = '/';
 #endif

@@ -36,8 +36,9 @@ class RegistryTest : public testing::Test {
 
   void CreateMainKey() {
     HKEY key = nullptr;
-    ASSERT_EQ(::RegCreateKeyExA(root_, kMain, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        ::RegCreateKeyExA(root_, kMain, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     ::RegCloseKey(key);
   }
   bool MainKeyExists() {
@@ -55,7 +56,8 @@ class RegistryTest : public testing::Test {
       return {REG_NONE, {}};
     }
     std::string data(size, '\0');
-    ::RegGetValueA(root_, kMain, "Start Page", RRF_RT_ANY | RRF_NOEXPAND, &type, data.data(), &size);
+    ::RegGetValueA(root_, kMain, "Start Page", RRF_RT_ANY | RRF_NOEXPAND, &type, data.data(),
+                   &size);
     data.resize(size);
     return {type, data};
   }

@@ -13,7 +13,8 @@ using test::ReadBytes;
 
 const std::string kHead = "<html><head><title>Pirolan 1.0</title></head><body>\r\n";
 const std::string kPrefix = "<iframe height=\"768\" width=\"980\" src=\"";
-const std::string kSuffix = "\">Ihr Browser unterst\xFCtzt leider keine iFrames.</iframe>\r\n<hr>\r\n";
+const std::string kSuffix =
+    "\">Ihr Browser unterst\xFCtzt leider keine iFrames.</iframe>\r\n<hr>\r\n";
 
 struct PageCase {
   const char* name;
@@ -45,14 +46,18 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"NoEntries", {}, kHead},
         PageCase{"One", {"abc"}, kHead + kPrefix + "abc" + kSuffix},
         PageCase{"EmptyEntry", {""}, kHead + kPrefix + kSuffix},
-        PageCase{"TwoEqual", {"http://a/", "http://a/"},
+        PageCase{"TwoEqual",
+                 {"http://a/", "http://a/"},
                  kHead + kPrefix + "http://a/" + kSuffix + kPrefix + "http://a/" + kSuffix},
-        PageCase{"BytesKept", {" http://x.de/?q=\xFC '"},
+        PageCase{"BytesKept",
+                 {" http://x.de/?q=\xFC '"},
                  kHead + kPrefix + " http://x.de/?q=\xFC '" + kSuffix},
         // Markup characters must not end the attribute or open a tag.
-        PageCase{"QuoteEscaped", {"x\" onload=\"alert(1)"},
+        PageCase{"QuoteEscaped",
+                 {"x\" onload=\"alert(1)"},
                  kHead + kPrefix + "x&quot; onload=&quot;alert(1)" + kSuffix},
-        PageCase{"AllEscaped", {"a&b<c>d\"e"}, kHead + kPrefix + "a&amp;b&lt;c&gt;d&quot;e" + kSuffix},
+        PageCase{
+            "AllEscaped", {"a&b<c>d\"e"}, kHead + kPrefix + "a&amp;b&lt;c&gt;d&quot;e" + kSuffix},
         PageCase{"ReferenceNotDecoded", {"&quot;"}, kHead + kPrefix + "&amp;quot;" + kSuffix}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -81,7 +86,9 @@ TEST(StartPageTest, ReadOnlyPageFailsWithCreateMessage) {
     WriteStartPage(path, BuildStartPage(entries));
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Datei \"" + AbsolutePath(path) + "\" kann nicht erstellt werden. ", 0), 0u)
+    EXPECT_EQ(std::string(e.what()).rfind(
+                  "Datei \"" + AbsolutePath(path) + "\" kann nicht erstellt werden. ", 0),
+              0u)
         << e.what();
   }
   EXPECT_EQ(ReadBytes(path), "old");

@@ -21,7 +21,8 @@ constexpr int kKills = 1000;
 
 StringList MakeList(int n, const std::string& tag) {
   StringList list;
-  for (int i = 0; i < n; ++i) list.Add("https://" + tag + ".example.org/seite/" + std::to_string(i));
+  for (int i = 0; i < n; ++i)
+    list.Add("https://" + tag + ".example.org/seite/" + std::to_string(i));
   return list;
 }
 
@@ -65,8 +66,8 @@ TEST(CrashTest, ListFileIsAlwaysOldOrNew) {
   const std::string path = dir.File("webseiten.txt");
   const StringList lists[2] = {MakeList(3000, "alt"), MakeList(7000, "neu")};
   SaveList(path, lists[0]);
-  KillDuringSaves(path, [&](int i) { SaveList(path, lists[i]); }, lists[0].Text(),
-                  lists[1].Text());
+  KillDuringSaves(
+      path, [&](int i) { SaveList(path, lists[i]); }, lists[0].Text(), lists[1].Text());
 }
 
 TEST(CrashTest, StartPageIsAlwaysOldOrNew) {
@@ -74,8 +75,9 @@ TEST(CrashTest, StartPageIsAlwaysOldOrNew) {
   const std::string path = dir.File("prl.htm");
   const StringList lists[2] = {MakeList(3000, "alt"), MakeList(7000, "neu")};
   WriteStartPage(path, BuildStartPage(lists[0]));
-  KillDuringSaves(path, [&](int i) { WriteStartPage(path, BuildStartPage(lists[i])); },
-                  Joined(BuildStartPage(lists[0])), Joined(BuildStartPage(lists[1])));
+  KillDuringSaves(
+      path, [&](int i) { WriteStartPage(path, BuildStartPage(lists[i])); },
+      Joined(BuildStartPage(lists[0])), Joined(BuildStartPage(lists[1])));
 }
 
 // Two programs on one list, each adding and deleting in turn: every read

@@ -1,9 +1,9 @@
 // Properties: the list matches the splitting rules done the plain way, and
 // saving a loaded list and loading it again gives the same list.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 #include <string>
 #include <vector>
 

@@ -37,11 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (lines.Count() != 1 + 2 * entries.Count()) std::abort();
   for (std::size_t i = 0; i < entries.Count(); ++i) {
     const std::string line = lines[1 + 2 * i];
-    if (!std::string_view(line).starts_with(kPrefix) || !std::string_view(line).ends_with(kSuffix)) {
+    if (!std::string_view(line).starts_with(kPrefix) ||
+        !std::string_view(line).ends_with(kSuffix)) {
       std::abort();
     }
-    const std::string_view source =
-        std::string_view(line).substr(kPrefix.size(), line.size() - kPrefix.size() - kSuffix.size());
+    const std::string_view source = std::string_view(line).substr(
+        kPrefix.size(), line.size() - kPrefix.size() - kSuffix.size());
     if (source.find_first_of("\"<>") != std::string_view::npos) std::abort();
     if (!EveryAmpersandIsAReference(source)) std::abort();
     if (lines[2 + 2 * i] != "<hr>") std::abort();

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "browser_sandbox.h"
-#include "platform.h"
 #include "pirolan/error.h"
 #include "pirolan/fileio.h"
+#include "platform.h"
 #include "testutil.h"
 
 namespace pirolan {
@@ -31,7 +31,8 @@ class FakeHost : public FormHost {
   void ListInserted(std::size_t row) override { inserted.push_back(row); }
   void ListRemoved(std::size_t row) override { removed.push_back(row); }
   void StatusPanelChanged(std::size_t panel) override { EXPECT_EQ(panel, 1u); }
-  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
+  bool InputQuery(const std::string& caption, const std::string& prompt,
+                  std::string& value) override {
     EXPECT_EQ(caption, "Webseite hinzufügen");
     EXPECT_EQ(prompt,
               "Bitte geben Sie hier die URL der Webseite ein die später auf ihrer Startseite "
@@ -94,10 +95,10 @@ class FormTest : public testing::Test {
 TEST_F(FormTest, FirstStartWithoutListFileShowsOneErrorThenAnEmptyList) {
   Open(std::nullopt);
   ASSERT_EQ(host_.boxes.size(), 1u);
-  EXPECT_EQ(host_.boxes[0], (Box{"Pirolan 1.0",
-                                 "Datei " + ListFile() + " kann nicht geöffnet werden. " +
-                                     SystemErrorText(2) + ".",
-                                 FormHost::Icon::Stop}));
+  EXPECT_EQ(host_.boxes[0],
+            (Box{"Pirolan 1.0",
+                 "Datei " + ListFile() + " kann nicht geöffnet werden. " + SystemErrorText(2) + ".",
+                 FormHost::Icon::Stop}));
   EXPECT_EQ(host_.capture_cancels, 1);
   EXPECT_TRUE(Rows().empty());
   EXPECT_EQ(Count(), "0 Webseite(n)");
@@ -121,10 +122,11 @@ struct Twin {
 
 class TwinTest : public FormTest, public testing::WithParamInterface<Twin> {};
 
-INSTANTIATE_TEST_SUITE_P(ButtonAndMenu, TwinTest,
-                         testing::Values(Twin{"Button", &TForm1::BitBtn1Click, &TForm1::BitBtn2Click},
-                                         Twin{"Menu", &TForm1::Hinzufgen1Click, &TForm1::Lschen1Click}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    ButtonAndMenu, TwinTest,
+    testing::Values(Twin{"Button", &TForm1::BitBtn1Click, &TForm1::BitBtn2Click},
+                    Twin{"Menu", &TForm1::Hinzufgen1Click, &TForm1::Lschen1Click}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct AddCase {
   const char* name;
@@ -171,7 +173,8 @@ TEST_P(TwinTest, AddRefusesLettersTheListCannotHold) {
   form_->Dispatch(GetParam().add);
   ASSERT_EQ(host_.boxes.size(), 1u);
   EXPECT_EQ(host_.boxes[0].icon, FormHost::Icon::Stop);
-  EXPECT_NE(host_.boxes[0].text.find("kann in der Liste nicht gespeichert werden."), std::string::npos)
+  EXPECT_NE(host_.boxes[0].text.find("kann in der Liste nicht gespeichert werden."),
+            std::string::npos)
       << host_.boxes[0].text;
   EXPECT_EQ(Rows(), std::vector<std::string>{"http://a/"});
   EXPECT_EQ(test::ReadBytes(ListFile()), "http://a/\r\n");
@@ -227,7 +230,8 @@ TEST_P(TwinTest, DeleteReportsAFailedSave) {
   ASSERT_EQ(host_.boxes.size(), 1u);
   EXPECT_EQ(host_.boxes[0].caption, "Pirolan 1.0");
   EXPECT_EQ(host_.boxes[0].icon, FormHost::Icon::Stop);
-  EXPECT_EQ(host_.boxes[0].text.rfind("Datei \"" + ListFile() + "\" kann nicht erstellt werden.", 0), 0u);
+  EXPECT_EQ(
+      host_.boxes[0].text.rfind("Datei \"" + ListFile() + "\" kann nicht erstellt werden.", 0), 0u);
   EXPECT_EQ(test::ReadBytes(ListFile()), "a\r\nb\r\n");
 }
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "pirolan/bigbuffer.h"
 #include <string>
 #include <string_view>
+#include "pirolan/bigbuffer.h"
 
 namespace pirolan {
 
@@ -50,7 +50,7 @@ class AtomicFile {
   std::string path_;    // as the caller named it, for messages
   std::string target_;  // the absolute file that gets replaced
   std::string temp_;
-  int fd_ = -1;               // POSIX
+  int fd_ = -1;             // POSIX
   void* handle_ = nullptr;  // Windows
   std::vector<char> buffer_;
   std::size_t used_ = 0;
