@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <ostream>
 
 #include "pirolan/error.h"
 #include "pirolan/fileio.h"
@@ -24,6 +25,9 @@ struct Fault {
   int error;
   bool create_message;  // else "Stream-Schreibfehler"
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Fault& c, std::ostream* os) { *os << c.name; }
 
 struct Injector {
   static inline Fault fault{};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "pirolan/error.h"
 #include "pirolan/fileio.h"
@@ -79,6 +80,9 @@ struct SaveCase {
   std::vector<std::string> entries;
   std::string bytes;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveListTest : public testing::TestWithParam<SaveCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "pirolan/error.h"
 #include "pirolan/fileio.h"
 #include "testutil.h"
@@ -21,6 +23,9 @@ struct PageCase {
   std::vector<std::string> entries;
   std::string bytes;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 class StartPageTest : public testing::TestWithParam<PageCase> {};
 

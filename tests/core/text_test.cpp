@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "pirolan/error.h"
 
 namespace pirolan {
@@ -18,6 +20,11 @@ struct CharCase {
   std::string cp1252;
   std::string utf8;
 };
+
+// Names the case by its bytes in test listings.
+void PrintTo(const CharCase& c, std::ostream* os) {
+  for (const char b : c.cp1252) *os << std::hex << std::uppercase << (b & 0xFF);
+}
 
 class Cp1252CharTest : public testing::TestWithParam<CharCase> {};
 

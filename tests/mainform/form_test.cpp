@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 
 #include "browser_sandbox.h"
 #include "pirolan/error.h"
@@ -119,6 +120,9 @@ struct Twin {
   Handler add;
   Handler del;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Twin& twin, std::ostream* os) { *os << twin.name; }
 
 class TwinTest : public FormTest, public testing::WithParamInterface<Twin> {};
 

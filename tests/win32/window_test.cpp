@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -440,6 +441,9 @@ struct Twin {
   Way add;
   Way del;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Twin& c, std::ostream* os) { *os << c.name; }
 
 class TwinTest : public WindowTest, public testing::WithParamInterface<Twin> {
  protected:
