@@ -1,5 +1,8 @@
 #include "pirolan/startpage.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "pirolan/fileio.h"
 
 namespace pirolan {
@@ -13,8 +16,27 @@ constexpr std::string_view kFrameSuffix =
 constexpr std::string_view kRule = "<hr>";
 constexpr std::string_view kBreak = "\r\n";
 
+// Runs over every byte of every entry, so it looks at eight bytes at a time:
+// '&' and '"' differ only in bit 2, '<' and '>' only in bit 1.
 bool NeedsEscape(std::string_view entry) {
-  return entry.find_first_of("&\"<>") != std::string_view::npos;
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = kOnes * 0x80;
+  // Non-zero when some byte of x is b (the classic test for a zero byte).
+  const auto has = [](std::uint64_t x, std::uint64_t b) {
+    const std::uint64_t y = x ^ (kOnes * b);
+    return (y - kOnes) & ~y & kHighs;
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= entry.size(); i += 8) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, entry.data() + i, 8);
+    if ((has(x & ~(kOnes * 4), '"') | has(x & ~(kOnes * 2), '<')) != 0) return true;
+  }
+  for (; i < entry.size(); ++i) {
+    const char c = entry[i];
+    if (c == '&' || c == '"' || c == '<' || c == '>') return true;
+  }
+  return false;
 }
 
 std::string_view Reference(char c) {

@@ -66,6 +66,35 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"ReferenceNotDecoded", {"&quot;"}, kHead + kPrefix + "&amp;quot;" + kSuffix}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The escape check looks at several bytes at once: every byte value, at every
+// place of a word and of the tail, is escaped exactly when it is markup.
+TEST(StartPageTest, EscapesMarkupWhereverItStands) {
+  StringList entries;
+  std::string expected = kHead;
+  for (int value = 1; value < 256; ++value) {
+    const char c = static_cast<char>(value);
+    std::string written(1, c);
+    if (c == '&') written = "&amp;";
+    if (c == '"') written = "&quot;";
+    if (c == '<') written = "&lt;";
+    if (c == '>') written = "&gt;";
+    for (std::size_t at = 0; at < 19; ++at) {
+      std::string entry(19, 'a');
+      entry[at] = c;
+      entries.Add(entry);
+      expected += kPrefix + std::string(at, 'a') + written + std::string(18 - at, 'a') + kSuffix;
+    }
+  }
+  test::TempDir dir;
+  const std::string path = dir.File(kPageFileName);
+  WriteStartPage(path, BuildStartPage(entries));
+  EXPECT_EQ(ReadBytes(path), expected);
+  const StartPageLines lines = BuildStartPage(entries);
+  std::string joined;
+  for (std::size_t i = 0; i < lines.Count(); ++i) joined += lines[i] + "\r\n";
+  EXPECT_EQ(joined, expected);
+}
+
 TEST(StartPageTest, SecondWriteLeavesOnlySecondResult) {
   test::TempDir dir;
   const std::string path = dir.File(kPageFileName);
