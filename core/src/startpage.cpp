@@ -16,6 +16,21 @@ constexpr std::string_view kFrameSuffix =
 constexpr std::string_view kRule = "<hr>";
 constexpr std::string_view kBreak = "\r\n";
 
+std::string_view Reference(char c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '"':
+      return "&quot;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    default:
+      return {};
+  }
+}
+
 // Runs over every byte of every entry, so it looks at eight bytes at a time:
 // '&' and '"' differ only in bit 2, '<' and '>' only in bit 1.
 bool NeedsEscape(std::string_view entry) {
@@ -33,25 +48,9 @@ bool NeedsEscape(std::string_view entry) {
     if ((has(x & ~(kOnes * 4), '"') | has(x & ~(kOnes * 2), '<')) != 0) return true;
   }
   for (; i < entry.size(); ++i) {
-    const char c = entry[i];
-    if (c == '&' || c == '"' || c == '<' || c == '>') return true;
+    if (!Reference(entry[i]).empty()) return true;
   }
   return false;
-}
-
-std::string_view Reference(char c) {
-  switch (c) {
-    case '&':
-      return "&amp;";
-    case '"':
-      return "&quot;";
-    case '<':
-      return "&lt;";
-    case '>':
-      return "&gt;";
-    default:
-      return {};
-  }
 }
 
 }  // namespace
