@@ -10,7 +10,7 @@
 
 #include "main_window.h"
 #include "pirolan/progdir.h"
-#include "wide.h"
+#include "pirolan/wide.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};

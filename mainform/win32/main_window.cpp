@@ -13,7 +13,7 @@
 #include "pirolan/text.h"
 #include "resource.h"
 #include "scaling.h"
-#include "wide.h"
+#include "pirolan/wide.h"
 
 namespace pirolan::win32 {
 namespace {

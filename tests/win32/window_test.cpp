@@ -25,7 +25,7 @@
 #include "platform.h"
 #include "resource.h"
 #include "testutil.h"
-#include "wide.h"
+#include "pirolan/wide.h"
 
 namespace pirolan::win32 {
 namespace {
