@@ -26,7 +26,7 @@ PIROLAN_TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev locales
 
 # What building the Debian package and trying it as an installed program need
 # (tests/package/run.sh).
-PIROLAN_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream groff-base gzip passwd
+PIROLAN_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream groff-base gzip passwd procps
   util-linux dbus-daemon at-spi2-core python3-pyatspi xvfb xauth xdotool x11-utils x11-xkb-utils
   imagemagick firefox-esr python3 locales fonts-liberation fonts-dejavu-core)
 

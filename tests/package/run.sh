@@ -120,6 +120,8 @@ cp -r tests/e2e tests/package "$work/repo/tests/"
 cp res/mainform.ui res/inputquery.ui "$work/repo/res/"
 chmod -R a+rX "$work/repo"
 chown "$user:" "$work/run"
+# The user's own Xvfb puts its socket here; only root may make the folder as X wants it.
+[ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
 status=0
 setpriv --reuid="$(id -u "$user")" --regid="$(id -g "$user")" --init-groups --reset-env \
   env HOME="$work/run" LANG=de_DE.UTF-8 \
