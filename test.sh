@@ -60,6 +60,9 @@ cmake --build build/win32
 # End-to-end tests of the Linux program (Xvfb, xdotool, Firefox).
 [ -x tests/e2e/run-linux.sh ] && { step "Linux program end to end"; tests/e2e/run-linux.sh build/native; }
 
+step "Debian package: build, validate, install, used by a test user, remove"
+tests/package/run.sh build/package
+
 # End-to-end tests of the Windows program under Wine.
 [ -x tests/e2e/run-wine.sh ] && { step "Windows program end to end under Wine"; tests/e2e/run-wine.sh build/win64; }
 

@@ -4,6 +4,7 @@
 #include "pirolan/error.h"
 #include "pirolan/fileio.h"
 #include "pirolan/pagelist.h"
+#include "pirolan/progdir.h"
 #include "pirolan/startpage.h"
 #include "pirolan/text.h"
 
@@ -78,6 +79,7 @@ void TForm1::SaveListFile() {
     MoveAside(path, backup_path_);
   }
   backup_path_.clear();
+  CreateFolderFor(path);
   SaveList(path, ListBox1.Items);
 }
 
@@ -113,6 +115,7 @@ void TForm1::Lschen1Click() { DeleteCommand(); }
 void TForm1::BitBtn3Click() {
   if (ListBox1.Items.Empty()) return;
   const StartPageLines lines = BuildStartPage(ListBox1.Items);
+  CreateFolderFor(PageFilePath());
   WriteStartPage(PageFilePath(), lines);
   SetBrowserStartPage(PageFilePath());
   host_.MessageBox(kApplicationTitle, kSaved, FormHost::Icon::None);

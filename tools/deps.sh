@@ -24,6 +24,12 @@ PIROLAN_TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev locales
   xvfb xauth xdotool x11-utils imagemagick firefox-esr python3
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck)
 
+# What building the Debian package and trying it as an installed program need
+# (tests/package/run.sh).
+PIROLAN_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream groff-base gzip passwd procps
+  util-linux dbus-daemon at-spi2-core python3-pyatspi xvfb xauth xdotool x11-utils x11-xkb-utils
+  imagemagick firefox-esr python3 locales fonts-liberation fonts-dejavu-core)
+
 # The German locale, so the C library's error texts can be checked in German.
 pirolan_german_locale() {
   locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0

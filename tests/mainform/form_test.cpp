@@ -305,6 +305,27 @@ TEST_F(NoBrowserTest, CreateWithoutBrowserSettingWritesPageAndReportsIt) {
                                  FormHost::Icon::Stop}));
 }
 
+// An installed program's files go to the user's data folder, which does not
+// exist before the first save.
+TEST_F(FormTest, FilesFolderIsMadeAtTheFirstSaveNotAtStart) {
+  const std::string folder = Dir() + "share" + Sep() + "pirolan" + Sep();
+  form_.emplace(host_, folder);
+  form_->Dispatch(&TForm1::FormCreate);
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(host_.boxes[0].text, "Datei " + folder + "webseiten.txt kann nicht geöffnet werden. " +
+                                     SystemErrorText(test::kPathNotFound) + ".");
+  EXPECT_FALSE(fs::exists(Dir() + "share"));
+  host_.answers.push_back("http://a/");
+  form_->Dispatch(&TForm1::BitBtn1Click);
+  EXPECT_EQ(test::ReadBytes(folder + "webseiten.txt"), "http://a/\r\n");
+  fs::remove_all(Dir() + "share");  // gone again before the page is written
+  form_->Dispatch(&TForm1::BitBtn3Click);
+  EXPECT_TRUE(fs::exists(folder + "prl.htm"));
+  EXPECT_EQ(browser_.StartPage(), folder + "prl.htm");
+  EXPECT_EQ(host_.boxes.size(), 2u);
+  EXPECT_EQ(host_.boxes[1].text, "Ihre Startseite wurde gespeichert!");
+}
+
 TEST(ReportTextTest, AppendsAPeriodOnlyAfterCharactersSortingAfterIt) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"Stream-Schreibfehler", "Stream-Schreibfehler."},

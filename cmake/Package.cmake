@@ -1,0 +1,28 @@
+# The Debian package, built by CPack in a build configured with the prefix the
+# program runs from (-DCMAKE_INSTALL_PREFIX=/usr): pirolan_<version>_<arch>.deb.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME pirolan)
+# All four parts: the version the Windows version record carries too.
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR Pirolan)
+set(CPACK_PACKAGE_CONTACT "Pirolan <pakete@pirolan.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Startseitenkonfigurator: eine Startseite aus einer Liste von Webseiten")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Pirolan führt eine Liste von Webseiten-Adressen und baut daraus eine lokale
+Startseite, die jede Seite der Liste in einem eigenen Rahmen zeigt, und macht
+sie zur Startseite von Firefox für den angemeldeten Benutzer. Liste und
+Startseite liegen im Datenordner des Benutzers, ~/.local/share/pirolan/.]])
+# The program knows it is installed by the folder it runs from: the package
+# must put it where this build expects it.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION web)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The layouts name Arial and Verdana, which fontconfig maps to these; the start
+# page is set in Firefox.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core, firefox-esr | firefox")
+
+include(CPack)

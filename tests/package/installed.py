@@ -1,0 +1,166 @@
+#!/usr/bin/python3
+"""The installed program as its user meets it: /usr/bin/pirolan started by an
+ordinary user on a virtual display, worked with the mouse and keyboard
+through the end-to-end runner, its files looked for in the user's data
+folder and its start page opened in that user's Firefox.
+
+Run by tests/package/run.sh as the test user, on a session bus of its own
+(dbus-run-session), with Debian's Python (pyatspi):
+
+    installed.py --home /home/<user> --work DIR [--shots DIR]
+
+HOME must name another folder than --home: the runner ends the browser by
+ending every process whose HOME is the user's home.
+"""
+
+import argparse
+import dataclasses
+import os
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
+
+import pyatspi  # noqa: E402
+
+import runner  # noqa: E402
+import scenarios as sc  # noqa: E402
+from driver import DriverError, Paths  # noqa: E402
+from linux_driver import TITLE, LinuxDriver, X11Closer, read_layout  # noqa: E402
+
+PROGRAM = "/usr/bin/pirolan"
+
+SCENARIO = sc.Scenario(
+    "installed: first start, add, create, the browser opens the page",
+    list_file=sc.NO_FILE,
+    steps=[sc.Box("error", r"Datei {list} kann nicht geöffnet werden\. .+\."),
+           sc.MainWindow(),
+           sc.Click("BitBtn1"), sc.InputDialog("{server}/eins.html"),
+           sc.ContextMenu("Hinzufgen1"), sc.InputDialog("{server}/zwei.html"),
+           sc.Click("BitBtn3"), sc.Box("info", r"Ihre Startseite wurde gespeichert!"),
+           sc.NoBox()],
+    list_after=b"{server}/eins.html\r\n{server}/zwei.html\r\n",
+    page_entries=[b"{server}/eins.html", b"{server}/zwei.html"],
+    start_page_set=True,
+    browser_loads=["/eins.html", "/zwei.html"])
+
+
+def descendants(accessible):
+    for i in range(accessible.childCount):
+        child = accessible.getChildAtIndex(i)
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+class InstalledDriver(LinuxDriver):
+    """The Linux driver on the installed program in the user's own home. Box
+    texts, which X does not give away, are read through the accessibility bus
+    (AT-SPI), as a screen reader would."""
+
+    def __init__(self, repo_root, user_home):  # pylint: disable=super-init-not-called
+        self.program = PROGRAM
+        if not os.access(PROGRAM, os.X_OK):
+            raise DriverError(f"no program at {PROGRAM}")
+        self.layout, self.menus = read_layout(os.path.join(repo_root, "res", "mainform.ui"))
+        self.dialog_layout, _ = read_layout(os.path.join(repo_root, "res", "inputquery.ui"))
+        self.closer = X11Closer()
+        self.xvfb = None
+        self.proc = None
+        self.user_home = user_home
+
+    def prepare(self, scenario):
+        self.base = tempfile.mkdtemp(dir=self.work_dir, prefix="run-")
+        self.home = self.user_home
+        self.profile_dir = self._make_profile(self.home) if scenario.profile else None
+        self.handled = set()
+        self.main = None
+        data = os.path.join(self.home, ".local", "share", "pirolan") + "/"
+        return Paths(data, data + "webseiten.txt", data + "prl.htm")
+
+    def start(self):
+        log = open(os.path.join(self.base, "program.log"), "wb")
+        env = dict(self.env, HOME=self.home,
+                   DBUS_SESSION_BUS_ADDRESS=os.environ["DBUS_SESSION_BUS_ADDRESS"],
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        # As from a menu entry: by its installed path, from the home folder.
+        self.proc = subprocess.Popen([PROGRAM], env=env, cwd=self.home, stdout=log, stderr=log)
+
+    def wait_box(self, shot_path):
+        seen = super().wait_box(shot_path)
+        return dataclasses.replace(seen, text=self._box_text())
+
+    def _box_text(self, timeout=15):
+        """The labels of the program's box on screen, one per line."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                app = desktop.getChildAtIndex(i)
+                if app is None or app.get_process_id() != self.proc.pid:
+                    continue
+                for box in descendants(app):
+                    if (box.getRole() == pyatspi.ROLE_ALERT and box.name == TITLE
+                            and box.getState().contains(pyatspi.STATE_SHOWING)):
+                        labels = [c.name for c in descendants(box)
+                                  if c.getRole() == pyatspi.ROLE_LABEL and c.name]
+                        if labels:
+                            return "\n".join(labels)
+            time.sleep(0.1)
+        raise DriverError("the box's text did not reach the accessibility bus")
+
+
+def folder_problems(home, missing_before):
+    """The data folder and the parents the program made: the user's alone."""
+    problems = []
+    for path in missing_before:
+        try:
+            st = os.stat(path)
+        except OSError:
+            problems.append(f"no folder {path}")
+            continue
+        if not stat.S_ISDIR(st.st_mode) or stat.S_IMODE(st.st_mode) != 0o700:
+            problems.append(f"{path} has mode {stat.S_IMODE(st.st_mode):o}, not 700")
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--home", required=True, help="the test user's home")
+    parser.add_argument("--work", required=True, help="a folder for the run's own files")
+    parser.add_argument("--shots", help="save screenshots of every window here")
+    args = parser.parse_args()
+    if os.path.realpath(os.environ.get("HOME", "")) == os.path.realpath(args.home):
+        raise SystemExit("HOME must not be the user's home (see the module's text)")
+    if args.shots:
+        os.makedirs(args.shots, exist_ok=True)
+
+    folders = [os.path.join(args.home, *parts)
+               for parts in ((".local",), (".local", "share"), (".local", "share", "pirolan"))]
+    missing_before = [f for f in folders if not os.path.exists(f)]
+    driver = InstalledDriver(REPO, args.home)
+    server = runner.PageServer()
+    started = time.time()
+    driver.open_session(args.work, True)
+    try:
+        problems = runner.Run(driver, SCENARIO, server, args.shots).run()
+    except Exception:  # pylint: disable=broad-except
+        problems = [traceback.format_exc()]
+    finally:
+        driver.close_session()
+        server.close()
+    problems += folder_problems(args.home, missing_before)
+    print(f"{'ok  ' if not problems else 'FAIL'} {SCENARIO.name} ({time.time() - started:.1f} s)")
+    for problem in problems:
+        print(f"       {problem}")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
