@@ -38,8 +38,8 @@ std::uint32_t StringList::Append(std::string_view entry) {
   if (entry.size() > kMaxBytes - data_.size()) CannotInsert();
   // Growing the buffer frees the bytes a view into it points at.
   const char* const base = data_.data();
-  const bool inside = std::less_equal<>()(base, entry.data()) &&
-                      std::less<>()(entry.data(), base + data_.size());
+  const bool inside =
+      std::less_equal<>()(base, entry.data()) && std::less<>()(entry.data(), base + data_.size());
   const std::size_t inside_at = inside ? static_cast<std::size_t>(entry.data() - base) : 0;
   try {
     if (data_.capacity() - data_.size() < entry.size()) {

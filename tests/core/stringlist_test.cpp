@@ -20,6 +20,12 @@ std::vector<std::string> Entries(const StringList& list) {
   return out;
 }
 
+std::vector<std::string> Numbered(int n) {
+  std::vector<std::string> out;
+  for (int i = 0; i < n; ++i) out.push_back("entry-" + std::to_string(i));
+  return out;
+}
+
 struct SplitCase {
   const char* name;
   std::string text;
@@ -81,12 +87,9 @@ TEST(StringListTest, AddDeleteKeepOrderAndDuplicates) {
 }
 
 TEST(StringListTest, ManyDeletesCompactWithoutChangingEntries) {
+  std::vector<std::string> expected = Numbered(2000);
   StringList list;
-  std::vector<std::string> expected;
-  for (int i = 0; i < 2000; ++i) {
-    list.Add("entry-" + std::to_string(i));
-    expected.push_back("entry-" + std::to_string(i));
-  }
+  for (const std::string& e : expected) list.Add(e);
   for (int i = 0; i < 1500; ++i) {
     list.Delete(0);
     expected.erase(expected.begin());
@@ -115,16 +118,15 @@ TEST_P(MoveTest, PutsTheEntryAtItsNewRowAndClosesTheGap) {
   EXPECT_EQ(list.TextSize(), list.Text().size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MoveTest,
-    testing::Values(MoveCase{"FirstToLast", 0, 4, {"b", "c", "d", "e", "a"}},
-                    MoveCase{"LastToFirst", 4, 0, {"e", "a", "b", "c", "d"}},
-                    MoveCase{"OneDown", 1, 2, {"a", "c", "b", "d", "e"}},
-                    MoveCase{"OneUp", 2, 1, {"a", "c", "b", "d", "e"}},
-                    MoveCase{"MiddleDown", 1, 3, {"a", "c", "d", "b", "e"}},
-                    MoveCase{"MiddleUp", 3, 1, {"a", "d", "b", "c", "e"}},
-                    MoveCase{"InPlace", 2, 2, {"a", "b", "c", "d", "e"}}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MoveTest,
+                         testing::Values(MoveCase{"FirstToLast", 0, 4, {"b", "c", "d", "e", "a"}},
+                                         MoveCase{"LastToFirst", 4, 0, {"e", "a", "b", "c", "d"}},
+                                         MoveCase{"OneDown", 1, 2, {"a", "c", "b", "d", "e"}},
+                                         MoveCase{"OneUp", 2, 1, {"a", "c", "b", "d", "e"}},
+                                         MoveCase{"MiddleDown", 1, 3, {"a", "c", "d", "b", "e"}},
+                                         MoveCase{"MiddleUp", 3, 1, {"a", "d", "b", "c", "e"}},
+                                         MoveCase{"InPlace", 2, 2, {"a", "b", "c", "d", "e"}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct ReplaceCase {
   const char* name;
@@ -172,12 +174,9 @@ TEST(StringListTest, AddAndReplaceTakeTextFromTheListItself) {
 // compact the buffer many times.
 TEST(StringListTest, MovesAndReplacesMatchAPlainVector) {
   std::mt19937 rng(11);
+  std::vector<std::string> expected = Numbered(500);
   StringList list;
-  std::vector<std::string> expected;
-  for (int i = 0; i < 500; ++i) {
-    list.Add("entry-" + std::to_string(i));
-    expected.push_back("entry-" + std::to_string(i));
-  }
+  for (const std::string& e : expected) list.Add(e);
   for (int round = 0; round < 20000; ++round) {
     const std::size_t a = rng() % expected.size();
     const std::size_t b = rng() % expected.size();
