@@ -369,6 +369,11 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
+void PrintTo(const Outcome& o, std::ostream* os) {
+  *os << testing::PrintToString(o.rows) << ", row " << o.selected << ", " << o.count << ", "
+      << o.boxes.size() << " box(es), file " << testing::PrintToString(o.bytes);
+}
+
 TEST_F(FormTest, DeleteKeyRunsTheDeleteCommandAsTheButtonDoes) {
   struct Scene {
     const char* name;
@@ -504,8 +509,6 @@ TEST_P(EditTest, NoRowNoDialog) {
   EXPECT_EQ(Rows(), std::vector<std::string>{"a"});
 }
 
-using Command = std::function<void(TForm1&)>;
-
 struct RefusalCase {
   const char* name;
   std::string typed;
@@ -522,7 +525,7 @@ TEST_F(FormTest, AddAndEditRefuseTextTheListFileCannotHoldOrWouldSplit) {
       {"Nul", std::string("http://x/\0y", 11), breaks},
       {"NoWindows1252Form", "http://Łódź.pl/", "kann in der Liste nicht gespeichert werden."},
   };
-  const std::vector<std::pair<const char*, Command>> commands = {
+  const std::vector<std::pair<const char*, Action>> commands = {
       {"Add", [](TForm1& form) { form.Dispatch(&TForm1::BitBtn1Click); }},
       {"Edit", [](TForm1& form) { form.Dispatch(&TForm1::ListBox1DblClick, 0); }},
   };
@@ -549,7 +552,7 @@ TEST_F(FormTest, AddAndEditRefuseTextTheListFileCannotHoldOrWouldSplit) {
 TEST_F(FormTest, MoveAndEditKeepTheirChangeWhenTheSaveFails) {
   struct FailCase {
     const char* name;
-    Command act;
+    Action act;
     std::vector<std::string> rows;
     int selected;
   };
