@@ -78,11 +78,10 @@ class TForm1 {
 
   // The list's own events. ListBox1DblClick edits the entry at row (the row
   // under the pointer, -1 for none). ListBox1DragDrop moves the entry at
-  // from so that it ends at row to; a drop before row r means to = r, or
-  // r - 1 when r lies below from. ListBox1KeyDown: Alt+Up and Alt+Down move
-  // the selected entry one place, F2 edits it, Delete runs the delete
-  // command; a key it uses comes back as ListKey::None, for the front end to
-  // drop.
+  // from so that it ends at row to: a drop before row r gives to = r when
+  // r <= from, else r - 1. ListBox1KeyDown: Alt+Up and Alt+Down move the
+  // selected entry one place, F2 edits it, Delete runs the delete command; a
+  // key it uses comes back as ListKey::None, for the front end to drop.
   void ListBox1DblClick(int row);
   void ListBox1DragDrop(std::size_t from, std::size_t to);
   void ListBox1KeyDown(ListKey& key, Modifiers modifiers);
