@@ -1,5 +1,6 @@
 // Load, save and start page against the plain system calls that move the
-// same bytes: one read, or one write plus the same flush to disk.
+// same bytes: one read, or one write plus the same flush to disk. A move or
+// an edit of one entry against the save of the whole list that follows it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -89,6 +90,37 @@ void BM_Save_RawWriteFlush(benchmark::State& state) {
   for (auto _ : state) RawWriteFlush(path, bytes);
 }
 
+// The farthest move: the first entry to the end, then back.
+void BM_Move(benchmark::State& state) {
+  pirolan::StringList list = MakeList(Entries(state));
+  const std::size_t last = list.Count() - 1;
+  bool back = false;
+  for (auto _ : state) {
+    list.Move(back ? last : 0, back ? 0 : last);
+    back = !back;
+  }
+  benchmark::DoNotOptimize(list[0].data());
+}
+
+// A longer text goes to the buffer's end, a shorter one over the old text;
+// the bytes left behind are compacted now and then.
+void BM_Replace(benchmark::State& state) {
+  pirolan::StringList list = MakeList(Entries(state));
+  const std::string longer =
+      "https://www.beispiel.de/eine/deutlich/laengere/adresse/als/vorher.html";
+  const std::string shorter = "https://www.beispiel.de/";
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::size_t row = (i * 7919) % list.Count();
+    list.Replace(row, i % 2 == 0 ? longer : shorter);
+    ++i;
+  }
+  benchmark::DoNotOptimize(list[0].data());
+}
+
+void BM_Move_Save(benchmark::State& state) { BM_Save(state); }
+void BM_Replace_Save(benchmark::State& state) { BM_Save(state); }
+
 void BM_StartPage(benchmark::State& state) {
   const pirolan::StringList list = MakeList(Entries(state));
   const std::string path = (Dir() / "prl.htm").string();
@@ -109,6 +141,10 @@ BENCHMARK(BM_Load) PIROLAN_SIZES;
 BENCHMARK(BM_Load_RawRead) PIROLAN_SIZES;
 BENCHMARK(BM_Save) PIROLAN_SIZES;
 BENCHMARK(BM_Save_RawWriteFlush) PIROLAN_SIZES;
+BENCHMARK(BM_Move) PIROLAN_SIZES;
+BENCHMARK(BM_Move_Save) PIROLAN_SIZES;
+BENCHMARK(BM_Replace) PIROLAN_SIZES;
+BENCHMARK(BM_Replace_Save) PIROLAN_SIZES;
 BENCHMARK(BM_StartPage) PIROLAN_SIZES;
 BENCHMARK(BM_StartPage_RawWriteFlush) PIROLAN_SIZES;
 

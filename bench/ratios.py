@@ -20,7 +20,9 @@ def medians(path):
 
 def main():
     table = medians(sys.argv[1])
-    targets = {"BM_Load": 1.5, "BM_Save": 1.5, "BM_StartPage": 2.0}
+    # A move or an edit costs a small part of the save that follows it.
+    targets = {"BM_Load": 1.5, "BM_Save": 1.5, "BM_StartPage": 2.0, "BM_Move": 0.05,
+               "BM_Replace": 0.05}
     print(f"{'measure':<34}{'median':>12}{'baseline':>30}{'median':>12}{'ratio':>8}{'target':>8}")
     for name, (time, unit) in table.items():
         subject, _, size = name.partition("/")

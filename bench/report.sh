@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One report of every measurement: the core's load, save and start page
-# against plain reads and writes, and the Linux program's start-up time and
+# against plain reads and writes, a move and an edit of one entry against the
+# save that follows them, and the Linux program's start-up time and
 # peak memory against an empty Qt window; all medians, each ratio against a
 # baseline measured in the same run. Usage: bench/report.sh [build dir]
 set -euo pipefail

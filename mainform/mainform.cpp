@@ -12,6 +12,7 @@ namespace pirolan {
 namespace {
 
 constexpr const char* kAddCaption = "Webseite hinzufügen";
+constexpr const char* kEditCaption = "Webseite bearbeiten";
 constexpr const char* kAddPrompt =
     "Bitte geben Sie hier die URL der Webseite ein die später auf ihrer Startseite erscheinen "
     "soll";
@@ -23,6 +24,32 @@ std::string FreeBackupName(const std::string& path) {
   std::string candidate = path + ".bak";
   for (int n = 2; FileExists(candidate); ++n) candidate = path + ".bak" + std::to_string(n);
   return candidate;
+}
+
+// The entry for what the user typed, refused before anything changes when
+// the list file cannot hold it or would read it back as other entries.
+std::string EntryFromTyped(std::string_view text) {
+  if (text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+    throw Error(std::string(msg::kLineBreak));
+  }
+  return EntryFromUtf8(text);
+}
+
+// An entry as the input field shows it: as many whole characters as the
+// field takes.
+std::string FieldText(std::string_view entry) {
+  std::string text = EntryToUtf8(entry);
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte & 0xC0) == 0x80) continue;  // inside a character
+    units += byte >= 0xF0 ? 2 : 1;        // beyond the BMP: a surrogate pair
+    if (units > FormHost::kInputMaxLength) {
+      text.resize(i);
+      break;
+    }
+  }
+  return text;
 }
 
 }  // namespace
@@ -37,14 +64,6 @@ TForm1::TForm1(FormHost& host, std::string program_dir)
 
 std::string TForm1::ListFilePath() const { return program_dir_ + kListFileName; }
 std::string TForm1::PageFilePath() const { return program_dir_ + kPageFileName; }
-
-void TForm1::Dispatch(void (TForm1::*handler)()) {
-  try {
-    (this->*handler)();
-  } catch (const std::exception& e) {
-    ShowException(e);
-  }
-}
 
 void TForm1::ShowException(const std::exception& e) {
   host_.CancelMouseCapture();
@@ -86,8 +105,7 @@ void TForm1::SaveListFile() {
 void TForm1::AddCommand() {
   std::string text;
   if (!host_.InputQuery(kAddCaption, kAddPrompt, text) || text.empty()) return;
-  // Refused before anything changes when the list file cannot hold a letter.
-  const std::string entry = EntryFromUtf8(text);
+  const std::string entry = EntryFromTyped(text);
   ListBox1.Items.Add(entry);
   host_.ListInserted(ListBox1.Items.Count() - 1);
   UpdateCountText();
@@ -107,10 +125,60 @@ void TForm1::DeleteCommand() {
   SaveListFile();
 }
 
+// Moves and edits leave the count as it is; the list is saved as after an add.
+void TForm1::MoveCommand(std::size_t from, std::size_t to) {
+  const std::size_t count = ListBox1.Items.Count();
+  if (from >= count || to >= count || from == to) return;
+  ListBox1.Items.Move(from, to);
+  ListBox1.ItemIndex = static_cast<int>(to);
+  host_.ListMoved(from, to);
+  SaveListFile();
+}
+
+// An entry longer than the field shows only its start; left unchanged there,
+// it stays whole.
+void TForm1::EditCommand(std::size_t row) {
+  if (row >= ListBox1.Items.Count()) return;
+  const std::string shown = FieldText(ListBox1.Items[row]);
+  std::string text = shown;
+  if (!host_.InputQuery(kEditCaption, kAddPrompt, text) || text.empty() || text == shown) return;
+  const std::string entry = EntryFromTyped(text);
+  if (entry == ListBox1.Items[row]) return;
+  ListBox1.Items.Replace(row, entry);
+  host_.ListChanged(row);
+  SaveListFile();
+}
+
 void TForm1::BitBtn1Click() { AddCommand(); }
 void TForm1::Hinzufgen1Click() { AddCommand(); }
 void TForm1::BitBtn2Click() { DeleteCommand(); }
 void TForm1::Lschen1Click() { DeleteCommand(); }
+
+void TForm1::ListBox1DblClick(int row) {
+  if (row >= 0) EditCommand(static_cast<std::size_t>(row));
+}
+
+void TForm1::ListBox1DragDrop(std::size_t from, std::size_t to) { MoveCommand(from, to); }
+
+void TForm1::ListBox1KeyDown(ListKey& key, Modifiers modifiers) {
+  const bool alt = modifiers == Modifiers::Alt;
+  const bool plain = modifiers == Modifiers::None;
+  const int selected = ListBox1.ItemIndex;
+  const auto row = static_cast<std::size_t>(selected);
+  const ListKey pressed = key;
+  key = ListKey::None;
+  if (alt && pressed == ListKey::Up) {
+    if (selected > 0) MoveCommand(row, row - 1);
+  } else if (alt && pressed == ListKey::Down) {
+    if (selected >= 0) MoveCommand(row, row + 1);
+  } else if (plain && pressed == ListKey::F2) {
+    if (selected >= 0) EditCommand(row);
+  } else if (plain && pressed == ListKey::Delete) {
+    DeleteCommand();
+  } else {
+    key = pressed;  // not ours: the list handles it as usual
+  }
+}
 
 void TForm1::BitBtn3Click() {
   if (ListBox1.Items.Empty()) return;

@@ -7,6 +7,7 @@
 #include <array>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "pirolan/stringlist.h"
 
@@ -19,13 +20,21 @@ class FormHost {
  public:
   enum class Icon { None, Stop };
 
+  // The input dialog's field takes at most this many characters (UTF-16 units).
+  static constexpr std::size_t kInputMaxLength = 255;
+
   virtual ~FormHost() = default;
 
   // The list box's rows changed: all of them, one inserted, one removed
-  // (after which no row is selected).
+  // (after which no row is selected), one moved (the rows between from and
+  // to shift by one towards from; afterwards row to, ListBox1.ItemIndex, is
+  // the selected row), or one row's text (the selection stays).
   virtual void ListReset() = 0;
   virtual void ListInserted(std::size_t row) = 0;
   virtual void ListRemoved(std::size_t row) = 0;
+  // A host that does not follow single moves and changes shows every row again.
+  virtual void ListMoved(std::size_t /*from*/, std::size_t /*to*/) { ListReset(); }
+  virtual void ListChanged(std::size_t /*row*/) { ListReset(); }
   virtual void StatusPanelChanged(std::size_t panel) = 0;
 
   // The modal input dialog; value holds the edited text only when it returns true.
@@ -41,6 +50,12 @@ struct TListBox {
   StringList Items;    // the page list: the only copy in memory
   int ItemIndex = -1;  // the selected row, -1 for none
 };
+
+// The keys the list acts on, mapped by a front end from its toolkit's codes.
+// None is what a handled key becomes (as a handler sets Key to 0).
+enum class ListKey { None, Up, Down, F2, Delete };
+// The modifier keys held down with it: none, Alt alone, or any other mix.
+enum class Modifiers { None, Alt, Other };
 
 struct TStatusBar {
   std::array<std::string, 2> Panels{"", "0 Webseite(n)"};
@@ -61,9 +76,26 @@ class TForm1 {
   void Lschen1Click();     // delete, from the context menu
   void BitBtn3Click();     // create
 
+  // The list's own events. ListBox1DblClick edits the entry at row (the row
+  // under the pointer, -1 for none). ListBox1DragDrop moves the entry at
+  // from so that it ends at row to: a drop before row r gives to = r when
+  // r <= from, else r - 1. ListBox1KeyDown: Alt+Up and Alt+Down move the
+  // selected entry one place, F2 edits it, Delete runs the delete command; a
+  // key it uses comes back as ListKey::None, for the front end to drop.
+  void ListBox1DblClick(int row);
+  void ListBox1DragDrop(std::size_t from, std::size_t to);
+  void ListBox1KeyDown(ListKey& key, Modifiers modifiers);
+
   // Runs an event handler as the event loop does: what it lets through goes
   // to the standard error report.
-  void Dispatch(void (TForm1::*handler)());
+  template <class... Params, class... Args>
+  void Dispatch(void (TForm1::*handler)(Params...), Args&&... args) {
+    try {
+      (this->*handler)(std::forward<Args>(args)...);
+    } catch (const std::exception& e) {
+      ShowException(e);
+    }
+  }
   void ShowException(const std::exception& e);
 
   [[nodiscard]] std::string ListFilePath() const;
@@ -72,6 +104,8 @@ class TForm1 {
  private:
   void AddCommand();
   void DeleteCommand();
+  void MoveCommand(std::size_t from, std::size_t to);
+  void EditCommand(std::size_t row);
   void UpdateCountText();
   void SaveListFile();
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "linebreaks.h"
@@ -21,10 +22,26 @@ constexpr std::size_t kMaxBytes = UINT32_MAX;
 }  // namespace
 
 void StringList::Add(std::string_view entry) {
-  if (entry.size() > kMaxBytes - data_.size()) CannotInsert();
   try {
-    // Grow both parts before changing either, so a failure leaves no trace.
+    // Grow the index before the buffer, so a failure leaves no trace.
     if (spans_.size() == spans_.capacity()) spans_.reserve(spans_.empty() ? 16 : spans_.size() * 2);
+  } catch (const std::bad_alloc&) {
+    CannotInsert();
+  } catch (const std::length_error&) {
+    CannotInsert();
+  }
+  const std::uint32_t offset = Append(entry);
+  spans_.push_back({offset, static_cast<std::uint32_t>(entry.size())});
+}
+
+std::uint32_t StringList::Append(std::string_view entry) {
+  if (entry.size() > kMaxBytes - data_.size()) CannotInsert();
+  // Growing the buffer frees the bytes a view into it points at.
+  const char* const base = data_.data();
+  const bool inside =
+      std::less_equal<>()(base, entry.data()) && std::less<>()(entry.data(), base + data_.size());
+  const std::size_t inside_at = inside ? static_cast<std::size_t>(entry.data() - base) : 0;
+  try {
     if (data_.capacity() - data_.size() < entry.size()) {
       data_.reserve(std::max(data_.size() * 2, data_.size() + entry.size()));
     }
@@ -33,17 +50,41 @@ void StringList::Add(std::string_view entry) {
   } catch (const std::length_error&) {
     CannotInsert();
   }
-  spans_.push_back(
-      {static_cast<std::uint32_t>(data_.size()), static_cast<std::uint32_t>(entry.size())});
+  if (inside) entry = {data_.data() + inside_at, entry.size()};
+  const auto offset = static_cast<std::uint32_t>(data_.size());
   data_.append(entry);
   live_bytes_ += entry.size();
+  return offset;
 }
 
 void StringList::Delete(std::size_t index) {
   live_bytes_ -= spans_[index].length;
   spans_.erase(spans_.begin() + static_cast<std::ptrdiff_t>(index));
-  // Deleted bytes stay in the buffer until they outweigh the live ones.
-  if (data_.size() > 4096 && live_bytes_ < data_.size() / 2) Compact();
+  CompactIfSparse();
+}
+
+void StringList::Move(std::size_t from, std::size_t to) {
+  const auto at = [this](std::size_t i) { return spans_.begin() + static_cast<std::ptrdiff_t>(i); };
+  if (from < to) {
+    std::rotate(at(from), at(from + 1), at(to + 1));
+  } else if (to < from) {
+    std::rotate(at(to), at(from), at(from + 1));
+  }
+}
+
+void StringList::Replace(std::size_t index, std::string_view entry) {
+  Span& span = spans_[index];
+  if (entry.size() <= span.length) {
+    // Written over the old text; the entry may overlap it.
+    if (!entry.empty()) std::memmove(data_.data() + span.offset, entry.data(), entry.size());
+    live_bytes_ -= span.length - entry.size();
+    span.length = static_cast<std::uint32_t>(entry.size());
+  } else {
+    const std::uint32_t offset = Append(entry);
+    live_bytes_ -= span.length;
+    span = {offset, static_cast<std::uint32_t>(entry.size())};
+  }
+  CompactIfSparse();
 }
 
 void StringList::Clear() noexcept {
@@ -57,9 +98,18 @@ void StringList::Reserve(std::size_t entries, std::size_t bytes) {
   data_.reserve(bytes);
 }
 
-void StringList::Compact() {
+// Dropped bytes stay in the buffer until they outweigh the live ones.
+void StringList::CompactIfSparse() noexcept {
+  if (data_.size() > 4096 && live_bytes_ < data_.size() / 2) Compact();
+}
+
+void StringList::Compact() noexcept {
   Bytes packed;
-  packed.reserve(live_bytes_);
+  try {
+    packed.reserve(live_bytes_);
+  } catch (...) {
+    return;  // the list stays whole, only larger than it needs to be
+  }
   for (Span& s : spans_) {
     const auto offset = static_cast<std::uint32_t>(packed.size());
     packed.append(data_, s.offset, s.length);

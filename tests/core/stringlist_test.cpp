@@ -20,6 +20,12 @@ std::vector<std::string> Entries(const StringList& list) {
   return out;
 }
 
+std::vector<std::string> Numbered(int n) {
+  std::vector<std::string> out;
+  for (int i = 0; i < n; ++i) out.push_back("entry-" + std::to_string(i));
+  return out;
+}
+
 struct SplitCase {
   const char* name;
   std::string text;
@@ -81,12 +87,9 @@ TEST(StringListTest, AddDeleteKeepOrderAndDuplicates) {
 }
 
 TEST(StringListTest, ManyDeletesCompactWithoutChangingEntries) {
+  std::vector<std::string> expected = Numbered(2000);
   StringList list;
-  std::vector<std::string> expected;
-  for (int i = 0; i < 2000; ++i) {
-    list.Add("entry-" + std::to_string(i));
-    expected.push_back("entry-" + std::to_string(i));
-  }
+  for (const std::string& e : expected) list.Add(e);
   for (int i = 0; i < 1500; ++i) {
     list.Delete(0);
     expected.erase(expected.begin());
@@ -94,6 +97,102 @@ TEST(StringListTest, ManyDeletesCompactWithoutChangingEntries) {
   list.Add("tail");
   expected.push_back("tail");
   EXPECT_EQ(Entries(list), expected);
+}
+
+struct MoveCase {
+  const char* name;
+  std::size_t from;
+  std::size_t to;
+  std::vector<std::string> entries;  // after the move, from a b c d e
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
+class MoveTest : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(MoveTest, PutsTheEntryAtItsNewRowAndClosesTheGap) {
+  StringList list;
+  list.SetText("a\r\nb\r\nc\r\nd\r\ne\r\n");
+  list.Move(GetParam().from, GetParam().to);
+  EXPECT_EQ(Entries(list), GetParam().entries);
+  EXPECT_EQ(list.TextSize(), list.Text().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoveTest,
+                         testing::Values(MoveCase{"FirstToLast", 0, 4, {"b", "c", "d", "e", "a"}},
+                                         MoveCase{"LastToFirst", 4, 0, {"e", "a", "b", "c", "d"}},
+                                         MoveCase{"OneDown", 1, 2, {"a", "c", "b", "d", "e"}},
+                                         MoveCase{"OneUp", 2, 1, {"a", "c", "b", "d", "e"}},
+                                         MoveCase{"MiddleDown", 1, 3, {"a", "c", "d", "b", "e"}},
+                                         MoveCase{"MiddleUp", 3, 1, {"a", "d", "b", "c", "e"}},
+                                         MoveCase{"InPlace", 2, 2, {"a", "b", "c", "d", "e"}}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct ReplaceCase {
+  const char* name;
+  std::string entry;
+};
+
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplaceTest : public testing::TestWithParam<ReplaceCase> {};
+
+// Shorter texts are written over the old one, longer ones go to the buffer's end.
+TEST_P(ReplaceTest, ChangesOnlyThatEntry) {
+  StringList list;
+  list.SetText("first\r\nmiddle\r\nlast\r\n");
+  list.Replace(1, GetParam().entry);
+  EXPECT_EQ(Entries(list), (std::vector<std::string>{"first", GetParam().entry, "last"}));
+  EXPECT_EQ(list.Text(), "first\r\n" + GetParam().entry + "\r\nlast\r\n");
+  EXPECT_EQ(list.TextSize(), list.Text().size());
+  list.Add("added");  // lands after every replaced byte
+  EXPECT_EQ(list[1], GetParam().entry);
+  EXPECT_EQ(list[3], "added");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceTest,
+                         testing::Values(ReplaceCase{"Empty", ""}, ReplaceCase{"Shorter", "mid"},
+                                         ReplaceCase{"SameLength", "MIDDLE"},
+                                         ReplaceCase{"Longer", "a much longer middle entry"},
+                                         ReplaceCase{"HighBytes", "m\xFC\xE4\x80"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// An entry taken from the list itself must survive the buffer growing under it.
+TEST(StringListTest, AddAndReplaceTakeTextFromTheListItself) {
+  StringList list;
+  list.Add(std::string(100, 'x'));
+  for (int i = 0; i < 12; ++i) list.Add(list[list.Count() - 1]);
+  list.Replace(0, "y");
+  list.Replace(0, list[1]);
+  list.Replace(2, std::string_view(list[3]).substr(50));
+  EXPECT_EQ(list[0], std::string(100, 'x'));
+  EXPECT_EQ(list[2], std::string(50, 'x'));
+  for (std::size_t i = 3; i < list.Count(); ++i) EXPECT_EQ(list[i], std::string(100, 'x')) << i;
+}
+
+// Moves and replaces against a plain vector, with enough replaced bytes to
+// compact the buffer many times.
+TEST(StringListTest, MovesAndReplacesMatchAPlainVector) {
+  std::mt19937 rng(11);
+  std::vector<std::string> expected = Numbered(500);
+  StringList list;
+  for (const std::string& e : expected) list.Add(e);
+  for (int round = 0; round < 20000; ++round) {
+    const std::size_t a = rng() % expected.size();
+    const std::size_t b = rng() % expected.size();
+    if (round % 2 == 0) {
+      list.Move(a, b);
+      std::string moved = expected[a];
+      expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(a));
+      expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(b), moved);
+    } else {
+      const std::string text(rng() % 40, static_cast<char>('a' + round % 26));
+      list.Replace(a, text);
+      expected[a] = text;
+    }
+  }
+  EXPECT_EQ(Entries(list), expected);
+  EXPECT_EQ(list.TextSize(), list.Text().size());
 }
 
 }  // namespace

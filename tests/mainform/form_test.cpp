@@ -4,8 +4,10 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 #include "browser_sandbox.h"
 #include "pirolan/error.h"
@@ -25,20 +27,39 @@ struct Box {
   bool operator==(const Box&) const = default;
 };
 
+constexpr const char* kAddCaption = "Webseite hinzufügen";
+constexpr const char* kEditCaption = "Webseite bearbeiten";
+
+// An input dialog as it opened: its caption and the field's text.
+struct Query {
+  std::string caption;
+  std::string value;
+  bool operator==(const Query&) const = default;
+};
+
 // Records what the window would show and answers the input dialog from a script.
 class FakeHost : public FormHost {
  public:
   void ListReset() override { ++resets; }
   void ListInserted(std::size_t row) override { inserted.push_back(row); }
   void ListRemoved(std::size_t row) override { removed.push_back(row); }
-  void StatusPanelChanged(std::size_t panel) override { EXPECT_EQ(panel, 1u); }
+  void ListMoved(std::size_t from, std::size_t to) override { moved.emplace_back(from, to); }
+  void ListChanged(std::size_t row) override { changed.push_back(row); }
+  void StatusPanelChanged(std::size_t panel) override {
+    EXPECT_EQ(panel, 1u);
+    ++panel_updates;
+  }
   bool InputQuery(const std::string& caption, const std::string& prompt,
                   std::string& value) override {
-    EXPECT_EQ(caption, "Webseite hinzufügen");
     EXPECT_EQ(prompt,
               "Bitte geben Sie hier die URL der Webseite ein die später auf ihrer Startseite "
               "erscheinen soll");
-    EXPECT_EQ(value, "");
+    // The add dialog always opens empty; the edit dialog shows the entry.
+    if (caption != kEditCaption) {
+      EXPECT_EQ(caption, kAddCaption);
+      EXPECT_EQ(value, "");
+    }
+    queries.push_back({caption, value});
     EXPECT_FALSE(answers.empty()) << "unexpected input dialog";
     if (answers.empty()) return false;
     const std::optional<std::string> answer = answers.front();
@@ -55,6 +76,10 @@ class FakeHost : public FormHost {
   int resets = 0;
   std::vector<std::size_t> inserted;
   std::vector<std::size_t> removed;
+  std::vector<std::pair<std::size_t, std::size_t>> moved;
+  std::vector<std::size_t> changed;
+  int panel_updates = 0;
+  std::vector<Query> queries;
   std::deque<std::optional<std::string>> answers;
   std::vector<Box> boxes;
   int capture_cancels = 0;
@@ -82,6 +107,12 @@ class FormTest : public testing::Test {
     return rows;
   }
   std::string Count() const { return form_->StatusBar1.Panels[1]; }
+  // Back-dates the list file, so that any rewrite shows in its time stamp.
+  fs::file_time_type BackDate() const {
+    const auto before = fs::last_write_time(ListFile()) - std::chrono::hours(1);
+    fs::last_write_time(ListFile(), before);
+    return before;
+  }
   void MakeReadOnly(const std::string& path) {
     fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
@@ -156,6 +187,7 @@ TEST_P(TwinTest, AddCases) {
     fs::last_write_time(ListFile(), before);
     host_.answers.push_back(c.typed);
     form_->Dispatch(GetParam().add);
+    EXPECT_EQ(host_.queries, (std::vector<Query>{{kAddCaption, ""}}));
     EXPECT_TRUE(host_.boxes.empty());
     EXPECT_EQ(Rows(), c.rows);
     EXPECT_EQ(Count(), std::to_string(c.rows.size()) + " Webseite(n)");
@@ -237,6 +269,325 @@ TEST_P(TwinTest, DeleteReportsAFailedSave) {
   EXPECT_EQ(
       host_.boxes[0].text.rfind("Datei \"" + ListFile() + "\" kann nicht erstellt werden.", 0), 0u);
   EXPECT_EQ(test::ReadBytes(ListFile()), "a\r\nb\r\n");
+}
+
+// The list file's bytes for these rows.
+std::string FileOf(const std::vector<std::string>& rows) {
+  std::string bytes;
+  for (const auto& r : rows) bytes += r + "\r\n";
+  return bytes;
+}
+
+// A key pressed on the list, as a front end passes it; true when the list used it.
+bool Press(TForm1& form, ListKey key, Modifiers modifiers = Modifiers::None) {
+  form.Dispatch(&TForm1::ListBox1KeyDown, key, modifiers);
+  return key == ListKey::None;
+}
+
+using Action = std::function<void(TForm1&)>;
+
+Action Drag(std::size_t from, std::size_t to) {
+  return [=](TForm1& form) { form.Dispatch(&TForm1::ListBox1DragDrop, from, to); };
+}
+Action Alt(ListKey key) {
+  return [=](TForm1& form) { EXPECT_TRUE(Press(form, key, Modifiers::Alt)); };
+}
+
+struct MoveCase {
+  const char* name;
+  int selected;  // before
+  Action act;
+  std::vector<std::string> rows;  // after, from a b c d
+  int selected_after;
+  std::vector<std::pair<std::size_t, std::size_t>> moved;
+};
+
+TEST_F(FormTest, MovesKeepTheEntrySelectedAndSaveTheNewOrder) {
+  const std::vector<std::string> unmoved = {"a", "b", "c", "d"};
+  const std::vector<MoveCase> cases = {
+      {"DragFirstToLast", 0, Drag(0, 3), {"b", "c", "d", "a"}, 3, {{0, 3}}},
+      {"DragLastToFirst", 3, Drag(3, 0), {"d", "a", "b", "c"}, 0, {{3, 0}}},
+      {"DragUnselectedRow", -1, Drag(2, 1), {"a", "c", "b", "d"}, 1, {{2, 1}}},
+      {"DragOntoItself", 1, Drag(1, 1), unmoved, 1, {}},
+      {"DragBeyondTheRows", 1, Drag(1, 4), unmoved, 1, {}},
+      {"AltDown", 1, Alt(ListKey::Down), {"a", "c", "b", "d"}, 2, {{1, 2}}},
+      {"AltUp", 2, Alt(ListKey::Up), {"a", "c", "b", "d"}, 1, {{2, 1}}},
+      {"AltUpOnFirstRow", 0, Alt(ListKey::Up), unmoved, 0, {}},
+      {"AltDownOnLastRow", 3, Alt(ListKey::Down), unmoved, 3, {}},
+      {"AltDownWithoutSelection", -1, Alt(ListKey::Down), unmoved, -1, {}},
+  };
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_ = FakeHost{};
+    Open("a\r\nb\r\nc\r\nd\r\n");
+    const auto before = BackDate();
+    form_->ListBox1.ItemIndex = c.selected;
+    c.act(*form_);
+    EXPECT_TRUE(host_.boxes.empty());
+    EXPECT_EQ(Rows(), c.rows);
+    EXPECT_EQ(form_->ListBox1.ItemIndex, c.selected_after);
+    EXPECT_EQ(host_.moved, c.moved);
+    EXPECT_EQ(host_.panel_updates, 1) << "the count text was written again";
+    EXPECT_EQ(Count(), "4 Webseite(n)");
+    EXPECT_EQ(test::ReadBytes(ListFile()), FileOf(c.rows));
+    EXPECT_EQ(fs::last_write_time(ListFile()) != before, !c.moved.empty())
+        << "the list is saved exactly when it moved";
+  }
+}
+
+TEST_F(FormTest, OtherKeysAndModifiersAreLeftToTheList) {
+  Open("a\r\nb\r\nc\r\n");
+  const auto before = BackDate();
+  form_->ListBox1.ItemIndex = 1;
+  const std::vector<std::pair<ListKey, Modifiers>> keys = {
+      {ListKey::Up, Modifiers::None},    {ListKey::Down, Modifiers::None},
+      {ListKey::Up, Modifiers::Other},   {ListKey::Down, Modifiers::Other},
+      {ListKey::F2, Modifiers::Alt},     {ListKey::F2, Modifiers::Other},
+      {ListKey::Delete, Modifiers::Alt}, {ListKey::Delete, Modifiers::Other},
+  };
+  for (const auto& [key, modifiers] : keys) {
+    EXPECT_FALSE(Press(*form_, key, modifiers))
+        << static_cast<int>(key) << " with " << static_cast<int>(modifiers);
+  }
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(form_->ListBox1.ItemIndex, 1);
+  EXPECT_TRUE(host_.queries.empty());
+  EXPECT_TRUE(host_.moved.empty());
+  EXPECT_TRUE(host_.removed.empty());
+  EXPECT_TRUE(host_.boxes.empty());
+  EXPECT_EQ(fs::last_write_time(ListFile()), before);
+}
+
+// What a delete leaves behind, to hold the key's result against the button's.
+struct Outcome {
+  std::vector<std::string> rows;
+  int selected;
+  std::string count;
+  std::vector<std::size_t> removed;
+  std::vector<Box> boxes;
+  std::string bytes;
+  bool operator==(const Outcome&) const = default;
+};
+
+void PrintTo(const Outcome& o, std::ostream* os) {
+  *os << testing::PrintToString(o.rows) << ", row " << o.selected << ", " << o.count << ", "
+      << o.boxes.size() << " box(es), file " << testing::PrintToString(o.bytes);
+}
+
+TEST_F(FormTest, DeleteKeyRunsTheDeleteCommandAsTheButtonDoes) {
+  struct Scene {
+    const char* name;
+    int selected;
+    bool read_only;
+  };
+  for (const Scene& scene : {Scene{"Selected", 1, false}, Scene{"NothingSelected", -1, false},
+                             Scene{"ReadOnlyFile", 0, true}}) {
+    SCOPED_TRACE(scene.name);
+    std::vector<Outcome> outcomes;
+    for (const bool key : {false, true}) {
+      host_ = FakeHost{};
+      if (fs::exists(ListFile())) {
+        fs::permissions(ListFile(), fs::perms::owner_write, fs::perm_options::add);
+      }
+      Open("a\nb\nc\n");
+      form_->ListBox1.ItemIndex = scene.selected;
+      if (scene.read_only) MakeReadOnly(ListFile());
+      if (key) {
+        EXPECT_TRUE(Press(*form_, ListKey::Delete));
+      } else {
+        form_->Dispatch(&TForm1::BitBtn2Click);
+      }
+      outcomes.push_back({Rows(), form_->ListBox1.ItemIndex, Count(), host_.removed, host_.boxes,
+                          test::ReadBytes(ListFile())});
+    }
+    EXPECT_EQ(outcomes[1], outcomes[0]);
+    EXPECT_EQ(outcomes[1].boxes.size(), scene.read_only ? 1u : 0u);
+  }
+}
+
+// Double-click and F2 open the same edit dialog for the selected row.
+struct EditTrigger {
+  const char* name;
+  std::function<void(TForm1&, int row)> open;
+};
+
+void PrintTo(const EditTrigger& trigger, std::ostream* os) { *os << trigger.name; }
+
+class EditTest : public FormTest, public testing::WithParamInterface<EditTrigger> {
+ protected:
+  void Edit(int row) {
+    form_->ListBox1.ItemIndex = row;
+    GetParam().open(*form_, row);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(DoubleClickAndF2, EditTest,
+                         testing::Values(EditTrigger{"DoubleClick",
+                                                     [](TForm1& form, int row) {
+                                                       form.Dispatch(&TForm1::ListBox1DblClick,
+                                                                     row);
+                                                     }},
+                                         EditTrigger{"F2",
+                                                     [](TForm1& form, int /*row*/) {
+                                                       EXPECT_TRUE(Press(form, ListKey::F2));
+                                                     }}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct EditCase {
+  const char* name;
+  std::optional<std::string> typed;  // nullopt: Abbrechen
+  std::string entry;                 // the edited row afterwards
+};
+
+TEST_P(EditTest, EditCases) {
+  const std::string old = "http://m\xFCnchen.de/";
+  const std::vector<EditCase> cases = {
+      {"Ok", "http://neu/", "http://neu/"},
+      {"Abbrechen", std::nullopt, old},
+      {"OkUnchanged", "http://münchen.de/", old},
+      {"OkEmpty", "", old},
+      {"OneBlank", " ", " "},
+      {"Duplicate", "http://a/", "http://a/"},
+      {"Umlaut", "http://köln.de/", "http://k\xF6ln.de/"},
+      {"Longer", "http://münchen.de/innenstadt/", "http://m\xFCnchen.de/innenstadt/"},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_ = FakeHost{};
+    Open("http://a/\r\n" + old + "\r\nhttp://c/\r\n");
+    const auto before = BackDate();
+    host_.answers.push_back(c.typed);
+    Edit(1);
+    EXPECT_EQ(host_.queries, (std::vector<Query>{{kEditCaption, "http://münchen.de/"}}));
+    const std::vector<std::string> rows = {"http://a/", c.entry, "http://c/"};
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(form_->ListBox1.ItemIndex, 1);
+    EXPECT_TRUE(host_.boxes.empty());
+    EXPECT_EQ(host_.panel_updates, 1) << "the count text was written again";
+    EXPECT_EQ(Count(), "3 Webseite(n)");
+    EXPECT_EQ(test::ReadBytes(ListFile()), FileOf(rows));
+    const bool edited = c.entry != old;
+    EXPECT_EQ(host_.changed, edited ? std::vector<std::size_t>{1} : std::vector<std::size_t>{});
+    EXPECT_EQ(fs::last_write_time(ListFile()) != before, edited)
+        << "the list is saved exactly when an entry changed";
+  }
+}
+
+TEST_P(EditTest, EditShowsAsMuchOfALongEntryAsTheFieldTakes) {
+  struct LongCase {
+    std::string entry;
+    std::string shown;
+  };
+  const std::vector<LongCase> cases = {
+      {std::string(255, 'a'), std::string(255, 'a')},
+      {std::string(256, 'a'), std::string(255, 'a')},
+      // The 255th character is the first of two two-byte letters.
+      {std::string(254, 'a') + "\xE9\xE9" + std::string(44, 'b'), std::string(254, 'a') + "é"},
+  };
+  for (const LongCase& c : cases) {
+    SCOPED_TRACE(c.entry.size());
+    host_ = FakeHost{};
+    Open(c.entry + "\r\n");
+    const auto before = BackDate();
+    host_.answers.push_back(c.shown);  // OK without a change keeps the whole entry
+    Edit(0);
+    ASSERT_EQ(host_.queries.size(), 1u);
+    EXPECT_EQ(host_.queries[0].value, c.shown);
+    EXPECT_EQ(Rows(), std::vector<std::string>{c.entry});
+    EXPECT_EQ(fs::last_write_time(ListFile()), before);
+    host_.answers.push_back(std::string(200, 'z'));
+    Edit(0);
+    EXPECT_EQ(Rows(), std::vector<std::string>{std::string(200, 'z')});
+    EXPECT_EQ(test::ReadBytes(ListFile()), std::string(200, 'z') + "\r\n");
+  }
+}
+
+TEST_P(EditTest, NoRowNoDialog) {
+  Open("a\r\n");
+  Edit(-1);
+  EXPECT_TRUE(host_.queries.empty());
+  EXPECT_EQ(Rows(), std::vector<std::string>{"a"});
+}
+
+struct RefusalCase {
+  const char* name;
+  std::string typed;
+  std::string message;  // what the error box says, or a part of it
+};
+
+TEST_F(FormTest, AddAndEditRefuseTextTheListFileCannotHoldOrWouldSplit) {
+  const std::string breaks =
+      "Ein Zeilenumbruch oder NUL-Zeichen kann in der Liste nicht gespeichert werden.";
+  const std::vector<RefusalCase> cases = {
+      {"Lf", "http://x/\nhttp://y/", breaks},
+      {"Cr", "http://x/\r", breaks},
+      {"CrLf", "http://x/\r\nhttp://y/", breaks},
+      {"Nul", std::string("http://x/\0y", 11), breaks},
+      {"NoWindows1252Form", "http://Łódź.pl/", "kann in der Liste nicht gespeichert werden."},
+  };
+  const std::vector<std::pair<const char*, Action>> commands = {
+      {"Add", [](TForm1& form) { form.Dispatch(&TForm1::BitBtn1Click); }},
+      {"Edit", [](TForm1& form) { form.Dispatch(&TForm1::ListBox1DblClick, 0); }},
+  };
+  for (const auto& [command_name, command] : commands) {
+    for (const RefusalCase& c : cases) {
+      SCOPED_TRACE(std::string(command_name) + " " + c.name);
+      host_ = FakeHost{};
+      Open("http://a/\r\n");
+      const auto before = BackDate();
+      host_.answers.push_back(c.typed);
+      command(*form_);
+      ASSERT_EQ(host_.boxes.size(), 1u);
+      EXPECT_EQ(host_.boxes[0].icon, FormHost::Icon::Stop);
+      EXPECT_NE(host_.boxes[0].text.find(c.message), std::string::npos) << host_.boxes[0].text;
+      EXPECT_EQ(Rows(), std::vector<std::string>{"http://a/"});
+      EXPECT_TRUE(host_.inserted.empty());
+      EXPECT_TRUE(host_.changed.empty());
+      EXPECT_EQ(fs::last_write_time(ListFile()), before);
+    }
+  }
+}
+
+// The change stays on screen and the error box names the file, as after an add.
+TEST_F(FormTest, MoveAndEditKeepTheirChangeWhenTheSaveFails) {
+  struct FailCase {
+    const char* name;
+    Action act;
+    std::vector<std::string> rows;
+    int selected;
+  };
+  const std::vector<FailCase> cases = {
+      {"Drag", Drag(0, 2), {"b", "c", "a"}, 2},
+      {"AltDown", Alt(ListKey::Down), {"b", "a", "c"}, 1},
+      {"Edit",
+       [this](TForm1& form) {
+         host_.answers.push_back("http://neu/");
+         form.Dispatch(&TForm1::ListBox1DblClick, 0);
+       },
+       {"http://neu/", "b", "c"},
+       0},
+  };
+  for (const FailCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_ = FakeHost{};
+    if (fs::exists(ListFile())) {
+      fs::permissions(ListFile(), fs::perms::owner_write, fs::perm_options::add);
+    }
+    Open("a\r\nb\r\nc\r\n");
+    form_->ListBox1.ItemIndex = 0;
+    MakeReadOnly(ListFile());
+    c.act(*form_);
+    EXPECT_EQ(Rows(), c.rows);
+    EXPECT_EQ(form_->ListBox1.ItemIndex, c.selected);
+    EXPECT_EQ(Count(), "3 Webseite(n)");
+    const Box failed{"Pirolan 1.0",
+                     "Datei \"" + ListFile() + "\" kann nicht erstellt werden. " +
+                         SystemErrorText(test::kAccessDenied) + ".",
+                     FormHost::Icon::Stop};
+    EXPECT_EQ(host_.boxes, std::vector<Box>{failed});
+    EXPECT_EQ(host_.capture_cancels, 1);
+    EXPECT_EQ(test::ReadBytes(ListFile()), "a\r\nb\r\nc\r\n");
+  }
 }
 
 TEST_F(FormTest, UnreadableListFileIsKeptAsBackupBeforeTheFirstSave) {

@@ -25,6 +25,11 @@ class StringList {
   // memory or the 4 GiB buffer runs out, leaving the list as it was.
   void Add(std::string_view entry);
   void Delete(std::size_t index);
+  // Takes the entry at from out and puts it back so that it sits at to; the
+  // entries between close up. Costs one shift of the index between the two.
+  void Move(std::size_t from, std::size_t to);
+  // Replaces the entry's text; the same failure as Add, leaving the list as it was.
+  void Replace(std::size_t index, std::string_view entry);
   void Clear() noexcept;
   void Reserve(std::size_t entries, std::size_t bytes);
 
@@ -47,7 +52,11 @@ class StringList {
     std::uint32_t offset;
     std::uint32_t length;
   };
-  void Compact();
+  // Copies entry to the end of the buffer and returns its offset; entry may
+  // point into the buffer itself.
+  std::uint32_t Append(std::string_view entry);
+  void Compact() noexcept;
+  void CompactIfSparse() noexcept;
 
   Bytes data_;
   std::vector<Span, BigAllocator<Span>> spans_;
