@@ -25,16 +25,15 @@ class RowDelegate final : public QStyledItemDelegate {
              const QModelIndex& index) const override {
     QStyledItemDelegate::paint(painter, option, index);
     // The style frames the focused row in a shade of the highlight, which
-    // vanishes on a selected row: there the frame takes the selected text's
-    // colour, under the same condition the style draws its own.
-    const QStyle::State shown =
-        QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange | QStyle::State_Selected;
+    // vanishes on a selected row: there a frame in the selected text's
+    // colour, one pixel in, so the highlight shows on both sides of it.
+    const QStyle::State shown = QStyle::State_HasFocus | QStyle::State_Selected;
     if ((option.state & shown) != shown) return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(option.palette.color(QPalette::HighlightedText));
     painter->setBrush(Qt::NoBrush);
-    painter->drawRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5), 1, 1);
+    painter->drawRoundedRect(QRectF(option.rect).adjusted(1.5, 1.5, -1.5, -1.5), 1, 1);
     painter->restore();
   }
 };
@@ -58,8 +57,10 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
 void ListBox::paintEvent(QPaintEvent* event) {
   QListView::paintEvent(event);
   if (!hasFocus() || model() == nullptr || model()->rowCount(rootIndex()) > 0) return;
+  // The frame a focused row gets, whether or not the keyboard was used.
   QStyleOptionFocusRect frame;
   frame.initFrom(this);
+  frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
   frame.rect = QRect(0, 0, viewport()->width(), RowHeight());
   frame.backgroundColor = palette().color(QPalette::Base);
   QPainter painter(viewport());

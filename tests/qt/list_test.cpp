@@ -23,11 +23,17 @@ bool Visible(QRgb a, QRgb b) {
 
 QImage Shot(QListView* list) { return list->viewport()->grab().toImage(); }
 
-// Whether each side of the rectangle changed visibly, in its outer two
-// pixel lines, along at least half its length: a frame drawn around it.
+// Whether each side of the rectangle got a visible line along at least half
+// its length, in one of its outer two pixel lines: a pixel that changed and
+// stands out from its outward neighbour (a frame the colour of what lies
+// beyond it would not show).
 QString FrameProblems(const QImage& before, const QImage& after, const QRect& framed) {
   const QRect r = framed & after.rect();  // what shows of it
-  const auto changed = [&](QPoint p) { return Visible(before.pixel(p), after.pixel(p)); };
+  const auto line = [&](QPoint p, QPoint outward) {
+    const bool stands_out =
+        !after.rect().contains(p + outward) || Visible(after.pixel(p), after.pixel(p + outward));
+    return Visible(before.pixel(p), after.pixel(p)) && stands_out;
+  };
   struct Side {
     const char* name;
     QPoint from, step, inward;
@@ -44,7 +50,7 @@ QString FrameProblems(const QImage& before, const QImage& after, const QRect& fr
     int marked = 0;
     for (int i = 0; i < s.length; ++i) {
       const QPoint p = s.from + s.step * i;
-      if (changed(p) || changed(p + s.inward)) ++marked;
+      if (line(p, -s.inward) || line(p + s.inward, -s.inward)) ++marked;
     }
     if (marked * 2 < s.length)
       problems << QStringLiteral("%1 %2/%3").arg(s.name).arg(marked).arg(s.length);
@@ -112,6 +118,10 @@ void ListTest::tabbingInFramesTheCurrentRow() {
                qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
     }
   }
+  // The frame stays when the focus came by mouse: rows in item views show
+  // it either way.
+  w.setAttribute(Qt::WA_KeyboardFocusChange, false);
+  QCOMPARE(Shot(view), in);
 }
 
 void ListTest::longEntriesEndInAnEllipsisWithoutSidewaysScrolling() {
