@@ -67,6 +67,14 @@ class MainWindow:
     and border (fixed, no maximise box)."""
 
 
+@dataclass(frozen=True)
+class Frame:
+    """Under a window manager (Scenario.window_manager): checks the frame the
+    manager gave the main window: moving, minimising and closing offered,
+    neither resizing nor maximising, no resize handles; asks the manager to
+    maximise and to resize the window, which must keep its size."""
+
+
 # --- the scenarios ----------------------------------------------------------
 
 NO_FILE = None          # no list file at start
@@ -80,6 +88,7 @@ class Scenario:
     list_file: bytes | str | None = b""  # the list file at start; NO_FILE, DIRECTORY
     read_only: bool = False              # the list file's write permission taken away
     profile: bool = True                 # the user has a browser profile
+    window_manager: bool = False         # the desktop has a window manager
     # Expected afterwards. list_after None: no list file; untouched: the list
     # file was not rewritten at all.
     list_after: bytes | None = b""
@@ -91,6 +100,7 @@ class Scenario:
 
 
 A = b"http://a.example/\r\n"
+LONGEST = b"http://" + b"l" * 248  # 255 characters, the most an entry holds
 
 SCENARIOS = [
     Scenario("first start without a list file",
@@ -190,6 +200,11 @@ SCENARIOS = [
              list_after=b"http://a.example/\r\nhttp://b.example/\r\n", untouched=True,
              page_entries=[b"http://a.example/", b"http://b.example/"],
              start_page_set=True),
+    Scenario("under a window manager: a fixed frame, no maximise, no resizing",
+             list_file=A + LONGEST + b"\r\n" + A, window_manager=True,
+             # The long entry ends in "…", selected and framed with the focus.
+             steps=[MainWindow(), Frame(), SelectRow(1)],
+             list_after=A + LONGEST + b"\r\n" + A, untouched=True),
     Scenario("create without a browser profile",
              list_file=A, profile=False,
              steps=[MainWindow(), Click("BitBtn3"),
