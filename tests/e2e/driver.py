@@ -85,9 +85,10 @@ class Driver:
         """Clicks the list's first row, then presses Down row times."""
         raise NotImplementedError
 
-    def open_context_menu(self, row):
-        """Right-clicks the list over row (None: below the rows) and waits
-        for the context menu."""
+    def open_context_menu(self, row, key=None):
+        """Right-clicks the list over row (None: below the rows), or with a
+        key (an xdotool key name: "shift+F10", "Menu") presses it while the
+        list has the focus; waits for the context menu."""
         raise NotImplementedError
 
     def hover_menu_item(self, item):

@@ -446,8 +446,11 @@ class LinuxDriver(Driver):
         for _ in range(row):
             self.key("Down")
 
-    def open_context_menu(self, row):
-        self._click_at(*self._list_point(row), button=3)
+    def open_context_menu(self, row, key=None):
+        if key:
+            self.key(key)
+        else:
+            self._click_at(*self._list_point(row), button=3)
         # Qt's menus are override-redirect windows without a title of their own.
         self.menu = self._wait_for("context menu", lambda w: w[1] != TITLE and self._override(w[0]))
 

@@ -101,7 +101,7 @@ class Run:
         elif isinstance(step, sc.SelectRow):
             d.select_row(step.row)
         elif isinstance(step, sc.ContextMenu):
-            d.open_context_menu(step.row)
+            d.open_context_menu(step.row, step.key)
             d.hover_menu_item(step.item)
             if path := self.shot("menu"):
                 d.screenshot("menu", path)

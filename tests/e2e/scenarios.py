@@ -31,10 +31,12 @@ class SelectRow:
 
 @dataclass(frozen=True)
 class ContextMenu:
-    """Right-clicks the list (over `row`, or below the rows when None), then
+    """Right-clicks the list (over `row`, or below the rows when None), or
+    presses `key` ("shift+F10", "Menu") while the list has the focus; then
     clicks the context menu's item `item` by its layout name."""
     item: str
     row: int | None = None
+    key: str | None = None
 
 
 @dataclass(frozen=True)
@@ -163,6 +165,15 @@ SCENARIOS = [
              list_file=b"a\r\nb\r\nc\r\n",
              steps=[MainWindow(), SelectRow(0), ContextMenu("Lschen1", row=2)],
              list_after=b"b\r\nc\r\n"),
+    Scenario("delete from the menu that Shift+F10 opens",
+             list_file=b"a\r\nb\r\nc\r\n",
+             steps=[MainWindow(), SelectRow(2), ContextMenu("Lschen1", key="shift+F10")],
+             list_after=b"a\r\nb\r\n"),
+    Scenario("add from the menu that the Menu key opens",
+             list_file=A,
+             steps=[MainWindow(), SelectRow(0), ContextMenu("Hinzufgen1", key="Menu"),
+                    InputDialog("http://taste.example/")],
+             list_after=A + b"http://taste.example/\r\n"),
     Scenario("delete with nothing selected writes the list again",
              list_file=b"a\nb",
              steps=[MainWindow(), Click("BitBtn2"), NoBox()],

@@ -224,8 +224,11 @@ class WineDriver(LinuxDriver):
         Liberation Sans, 12 pixels."""
         return 12
 
-    def open_context_menu(self, row):
-        self._click_at(*self._list_point(row), button=3)
+    def open_context_menu(self, row, key=None):
+        if key:
+            self.key(key)
+        else:
+            self._click_at(*self._list_point(row), button=3)
         self.menu = self._wait_for("context menu", lambda w: w[1] == "")
 
     def _menu_item_point(self, item):
