@@ -15,7 +15,7 @@ pirolan_install() {
 }
 
 # What building the native program needs.
-PIROLAN_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
+PIROLAN_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev pkg-config libxcb1-dev
   fonts-liberation fonts-dejavu-core)
 
 # What the tests need on top.

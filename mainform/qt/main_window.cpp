@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "dialogs.h"
+#include "fixed_frame.h"
 #include "pixel_fonts.h"
 #include "ui_mainform.h"
 
@@ -83,6 +84,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Shown, not yet mapped: the window manager reads the hints when it maps.
+  TellFixedFrame(*this);
 }
 
 void MainWindow::ShowCentred() {

@@ -48,6 +48,7 @@ class MainWindow final : public QWidget, public FormHost {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void ConnectEvents();

@@ -35,6 +35,9 @@ class Driver:
     # False where no browser can open the start page: the runner then checks
     # the start page setting only, and says so.
     has_browser = True
+    # True where the driver can run a scenario under a window manager
+    # (scenario.window_manager); the runner skips those scenarios elsewhere.
+    has_window_manager = False
 
     # -- a whole run --------------------------------------------------------
 
@@ -52,7 +55,8 @@ class Driver:
         """A fresh program directory holding a copy of the built program and
         the scenario's list file (bytes, none, or an unreadable one), the list
         file made read-only if asked, and a user whose browser setting exists
-        (scenario.profile) or not. Returns the paths the program will use."""
+        (scenario.profile) or not; a window manager for the program's run if
+        scenario.window_manager. Returns the paths the program will use."""
         raise NotImplementedError
 
     def start(self):
@@ -65,6 +69,14 @@ class Driver:
         a maximise box, and icon (empty list: all well)."""
         raise NotImplementedError
 
+    def check_frame(self, shot_path) -> list:
+        """Under a window manager: returns what is wrong with the frame the
+        manager gave the main window (it must offer moving, minimising and
+        closing, neither resizing nor maximising, and draw no resize
+        handles) and whether it maximises or resizes the window when asked
+        to; screenshots the frame to shot_path (None: no screenshot)."""
+        raise NotImplementedError
+
     def click(self, control):
         """Left-clicks a main window control, found by its layout name."""
         raise NotImplementedError
@@ -73,9 +85,10 @@ class Driver:
         """Clicks the list's first row, then presses Down row times."""
         raise NotImplementedError
 
-    def open_context_menu(self, row):
-        """Right-clicks the list over row (None: below the rows) and waits
-        for the context menu."""
+    def open_context_menu(self, row, key=None):
+        """Right-clicks the list over row (None: below the rows), or with a
+        key (an xdotool key name: "shift+F10", "Menu") presses it while the
+        list has the focus; waits for the context menu."""
         raise NotImplementedError
 
     def hover_menu_item(self, item):
@@ -125,8 +138,8 @@ class Driver:
         raise NotImplementedError
 
     def close_program(self) -> int:
-        """Closes the main window as its close box would; returns the exit
-        code."""
+        """Closes the main window as its close box would, and ends the
+        scenario's window manager; returns the program's exit code."""
         raise NotImplementedError
 
     def start_page(self) -> str | None:

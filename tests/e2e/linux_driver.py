@@ -40,6 +40,22 @@ QUIET_PREFS = [
     'user_pref("browser.tabs.warnOnClose", false);',
 ]
 PROFILE = "e2e.default-esr"
+# Motif window manager hints. Functions: 0x02 resize, 0x08 minimise,
+# 0x10 maximise, 0x20 close. Decorations: 0x04 resize handles, 0x20 minimise
+# box, 0x40 maximise box.
+MWM_RESIZE, MWM_MINIMIZE, MWM_MAXIMIZE, MWM_CLOSE = 0x02, 0x08, 0x10, 0x20
+MWM_DECOR_HANDLES, MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x04, 0x20, 0x40
+# The window manager of the scenarios that ask for one: Debian's openbox with
+# its stock Clearlooks-3.4 theme. openbox 3.6 keeps the place of a title bar
+# button the window lacks when it lies between the title and a button the
+# window has (maximise, between minimise and close), and draws it disabled;
+# this theme greys disabled buttons out, so a screenshot shows what the
+# manager offers.
+OPENBOX_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme><name>Clearlooks-3.4</name><titleLayout>NLIMC</titleLayout></theme>
+</openbox_config>
+"""
 HOMEPAGE = re.compile(r'user_pref\("browser\.startup\.homepage",\s*"((?:[^"\\]|\\.)*)"\);')
 
 
@@ -80,9 +96,9 @@ class _XEvent(ctypes.Union):
     _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
-class X11Closer:
-    """Sends WM_DELETE_WINDOW, as a window manager does when the user clicks
-    the close box."""
+class X11Messages:
+    """Client messages as a window manager sends them (WM_DELETE_WINDOW, as
+    for the close box) or as a pager sends them to the manager (maximise)."""
 
     def __init__(self):
         x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
@@ -90,6 +106,8 @@ class X11Closer:
         x.XOpenDisplay.argtypes = [ctypes.c_char_p]
         x.XInternAtom.restype = ctypes.c_ulong
         x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
         x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                  ctypes.c_void_p]
         x.XFlush.argtypes = [ctypes.c_void_p]
@@ -97,6 +115,16 @@ class X11Closer:
         self.x = x
 
     def close(self, display, window):
+        self._send(display, window, b"WM_PROTOCOLS", lambda atom: [atom(b"WM_DELETE_WINDOW")])
+
+    def maximise(self, display, window):
+        """Asks the window manager to maximise the window both ways."""
+        self._send(display, window, b"_NET_WM_STATE",
+                   lambda atom: [1, atom(b"_NET_WM_STATE_MAXIMIZED_VERT"),
+                                 atom(b"_NET_WM_STATE_MAXIMIZED_HORZ"), 1],
+                   to_manager=True)
+
+    def _send(self, display, window, message_type, data, to_manager=False):
         x = self.x
         d = x.XOpenDisplay(display.encode())
         if not d:
@@ -105,10 +133,14 @@ class X11Closer:
             ev = _XEvent()
             ev.xclient.type = 33  # ClientMessage
             ev.xclient.window = window
-            ev.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+            ev.xclient.message_type = x.XInternAtom(d, message_type, 0)
             ev.xclient.format = 32
-            ev.xclient.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
-            x.XSendEvent(d, window, 0, 0, ctypes.byref(ev))
+            for i, value in enumerate(data(lambda name: x.XInternAtom(d, name, 0))):
+                ev.xclient.data[i] = value
+            if to_manager:  # SubstructureNotify | SubstructureRedirect, on the root window
+                x.XSendEvent(d, x.XDefaultRootWindow(d), 0, (1 << 19) | (1 << 20), ctypes.byref(ev))
+            else:
+                x.XSendEvent(d, window, 0, 0, ctypes.byref(ev))
             x.XFlush(d)
         finally:
             x.XCloseDisplay(d)
@@ -130,13 +162,15 @@ def kill_processes_with_home(home):
 
 
 class LinuxDriver(Driver):
+    has_window_manager = True
+
     def __init__(self, build_dir, repo_root):
         self.program = os.path.join(build_dir, "app", "pirolan")
         if not os.access(self.program, os.X_OK):
             raise DriverError(f"no program at {self.program}")
         self.layout, self.menus = read_layout(os.path.join(repo_root, "res", "mainform.ui"))
         self.dialog_layout, _ = read_layout(os.path.join(repo_root, "res", "inputquery.ui"))
-        self.closer = X11Closer()
+        self.x11 = X11Messages()
         self.xvfb = None
         self.proc = None
 
@@ -167,6 +201,10 @@ class LinuxDriver(Driver):
         # A German keyboard, as the program's users have: "ü" is a key of its own.
         self._run("setxkbmap", "-layout", "de")
         self.install = self._firefox_install_section() if need_browser else "InstallE2E"
+        self.openbox_config = os.path.join(work_dir, "openbox-rc.xml")
+        with open(self.openbox_config, "w") as f:
+            f.write(OPENBOX_CONFIG)
+        self.manager = None
 
     def close_session(self):
         if self.xvfb:
@@ -205,6 +243,7 @@ class LinuxDriver(Driver):
         self.base = base
         self.handled = set()
         self.main = None
+        self.want_manager = scenario.window_manager
         return paths
 
     def _make_profile(self, home):
@@ -256,11 +295,34 @@ class LinuxDriver(Driver):
         kill_processes_with_home(home)
 
     def start(self):
+        if self.want_manager:
+            self._start_window_manager()
         log = open(os.path.join(self.base, "program.log"), "wb")
         env = dict(self.env, HOME=self.home)
         # Started from elsewhere: the program finds its files beside itself.
         self.proc = subprocess.Popen([os.path.join(self.base, "programm", "pirolan")], env=env,
                                      cwd=self.base, stdout=log, stderr=log)
+
+    def _start_window_manager(self):
+        # The last manager's mark on the root window goes, so the wait below
+        # sees this one's.
+        self._run("xprop", "-root", "-remove", "_NET_SUPPORTING_WM_CHECK")
+        log = open(os.path.join(self.base, "openbox.log"), "wb")
+        self.manager = subprocess.Popen(
+            ["openbox", "--sm-disable", "--config-file", self.openbox_config],
+            env=dict(self.env, HOME=self.home), stdout=log, stderr=log)
+        deadline = time.time() + 10
+        while "window id #" not in self._run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
+                                             check=False):
+            if time.time() > deadline or self.manager.poll() is not None:
+                raise DriverError("openbox did not start")
+            time.sleep(0.05)
+
+    def _stop_window_manager(self):
+        if self.manager is not None:
+            self.manager.terminate()
+            self.manager.wait(10)
+            self.manager = None
 
     # -- windows ------------------------------------------------------------
 
@@ -324,16 +386,49 @@ class LinuxDriver(Driver):
                 problems.append(f"no fixed {limit} size")
         motif = re.search(r"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (.*)", props)
         flags, functions, decorations = (int(v, 16) for v in motif.group(1).split(", ")[:3])
-        # MWM: functions 0x08 minimise, 0x10 maximise, 0x20 close;
-        # decorations 0x20 minimise box, 0x40 maximise box.
-        if not flags & 1 or functions & 0x10 or not functions & 0x28:
+        wanted = MWM_MINIMIZE | MWM_CLOSE
+        if (not flags & 1 or functions & (MWM_RESIZE | MWM_MAXIMIZE)
+                or functions & wanted != wanted):
             problems.append(f"window functions {functions:#x}")
-        if not flags & 2 or decorations & 0x40 or not decorations & 0x20:
+        if (not flags & 2 or decorations & (MWM_DECOR_HANDLES | MWM_DECOR_MAXIMIZE)
+                or not decorations & MWM_DECOR_MINIMIZE):
             problems.append(f"window decorations {decorations:#x}")
         icon = self._run("xprop", "-id", str(wid), "_NET_WM_ICON")
         sizes = {int(s) for s in re.findall(r"Icon \((\d+) x \1\)", icon)}
         if sizes != ICON_SIZES:
             problems.append(f"icon sizes {sorted(sizes)}")
+        return problems
+
+    def check_frame(self, shot_path):
+        wid = self._main_window()
+        problems = []
+        props = self._run("xprop", "-id", str(wid), "_NET_WM_ALLOWED_ACTIONS", "_NET_FRAME_EXTENTS")
+        actions = set(re.findall(r"_NET_WM_ACTION_(\w+)", props))
+        problems += [f"the manager does not offer {a}" for a in ("MOVE", "MINIMIZE", "CLOSE")
+                     if a not in actions]
+        problems += [f"the manager offers {a}" for a in ("RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT")
+                     if a in actions]
+        extents = re.search(r"_NET_FRAME_EXTENTS\(CARDINAL\) = (\d+), (\d+), (\d+), (\d+)", props)
+        if not extents:
+            return problems + ["no frame around the window"]
+        left, right, top, bottom = (int(v) for v in extents.groups())
+        # A title bar and a plain border: resize handles would widen the bottom.
+        if not left == right == bottom < top:
+            problems.append(f"frame left, right, top, bottom: {left}, {right}, {top}, {bottom}")
+        # Asked to, the manager neither maximises nor resizes it.
+        self.x11.maximise(self.display, wid)
+        self._run("xdotool", "windowsize", str(wid), "600", "400")
+        time.sleep(0.5)
+        x, y, w, h = self._geometry(wid)
+        if (w, h) != (321, 231):
+            problems.append(f"resized to {w} x {h}")
+        state = self._run("xprop", "-id", str(wid), "_NET_WM_STATE")
+        if "MAXIMIZED" in state:
+            problems.append(state.strip())
+        if shot_path:
+            self._run("import", "-window", "root", "-crop",
+                      f"{w + left + right}x{h + top + bottom}+{x - left}+{y - top}", "+repage",
+                      shot_path)
         return problems
 
     def click(self, control):
@@ -351,8 +446,11 @@ class LinuxDriver(Driver):
         for _ in range(row):
             self.key("Down")
 
-    def open_context_menu(self, row):
-        self._click_at(*self._list_point(row), button=3)
+    def open_context_menu(self, row, key=None):
+        if key:
+            self.key(key)
+        else:
+            self._click_at(*self._list_point(row), button=3)
         # Qt's menus are override-redirect windows without a title of their own.
         self.menu = self._wait_for("context menu", lambda w: w[1] != TITLE and self._override(w[0]))
 
@@ -441,6 +539,12 @@ class LinuxDriver(Driver):
                   path)
 
     def close_program(self):
+        try:
+            return self._close_program()
+        finally:
+            self._stop_window_manager()
+
+    def _close_program(self):
         if self.proc is None:
             return None
         try:
@@ -448,7 +552,7 @@ class LinuxDriver(Driver):
                 main = self.main
                 if main is None:
                     raise DriverError("no main window to close")
-                self.closer.close(self.display, main)
+                self.x11.close(self.display, main)
                 self.proc.wait(10)
         except (DriverError, subprocess.TimeoutExpired):
             self.proc.kill()

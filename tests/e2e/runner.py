@@ -94,12 +94,14 @@ class Run:
         d = self.d
         if isinstance(step, sc.MainWindow):
             self.problems += [f"main window: {p}" for p in d.check_main_window()]
+        elif isinstance(step, sc.Frame):
+            self.problems += [f"frame: {p}" for p in d.check_frame(self.shot("frame"))]
         elif isinstance(step, sc.Click):
             d.click(step.control)
         elif isinstance(step, sc.SelectRow):
             d.select_row(step.row)
         elif isinstance(step, sc.ContextMenu):
-            d.open_context_menu(step.row)
+            d.open_context_menu(step.row, step.key)
             d.hover_menu_item(step.item)
             if path := self.shot("menu"):
                 d.screenshot("menu", path)
@@ -213,11 +215,15 @@ def main():
         os.makedirs(args.shots, exist_ok=True)
     driver = make_driver(args.driver, os.path.abspath(args.build))
     server = PageServer()
-    failed = 0
+    failed = skipped = 0
     with tempfile.TemporaryDirectory(prefix="pirolan-e2e-") as work:
         driver.open_session(work, any(s.browser_loads for s in chosen))
         try:
             for scenario in chosen:
+                if scenario.window_manager and not driver.has_window_manager:
+                    print(f"skip {scenario.name} (the {args.driver} driver runs no window manager)")
+                    skipped += 1
+                    continue
                 started = time.time()
                 try:
                     problems = Run(driver, scenario, server, args.shots).run()
@@ -233,7 +239,8 @@ def main():
         finally:
             driver.close_session()
             server.close()
-    print(f"{len(chosen) - failed} of {len(chosen)} scenarios passed")
+    ran = len(chosen) - skipped
+    print(f"{ran - failed} of {ran} scenarios passed" + (f", {skipped} skipped" if skipped else ""))
     return 1 if failed else 0
 
 

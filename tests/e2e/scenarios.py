@@ -31,10 +31,12 @@ class SelectRow:
 
 @dataclass(frozen=True)
 class ContextMenu:
-    """Right-clicks the list (over `row`, or below the rows when None), then
+    """Right-clicks the list (over `row`, or below the rows when None), or
+    presses `key` ("shift+F10", "Menu") while the list has the focus; then
     clicks the context menu's item `item` by its layout name."""
     item: str
     row: int | None = None
+    key: str | None = None
 
 
 @dataclass(frozen=True)
@@ -67,6 +69,14 @@ class MainWindow:
     and border (fixed, no maximise box)."""
 
 
+@dataclass(frozen=True)
+class Frame:
+    """Under a window manager (Scenario.window_manager): checks the frame the
+    manager gave the main window: moving, minimising and closing offered,
+    neither resizing nor maximising, no resize handles; asks the manager to
+    maximise and to resize the window, which must keep its size."""
+
+
 # --- the scenarios ----------------------------------------------------------
 
 NO_FILE = None          # no list file at start
@@ -80,6 +90,7 @@ class Scenario:
     list_file: bytes | str | None = b""  # the list file at start; NO_FILE, DIRECTORY
     read_only: bool = False              # the list file's write permission taken away
     profile: bool = True                 # the user has a browser profile
+    window_manager: bool = False         # the desktop has a window manager
     # Expected afterwards. list_after None: no list file; untouched: the list
     # file was not rewritten at all.
     list_after: bytes | None = b""
@@ -91,6 +102,7 @@ class Scenario:
 
 
 A = b"http://a.example/\r\n"
+LONGEST = b"http://" + b"l" * 248  # 255 characters, the most an entry holds
 
 SCENARIOS = [
     Scenario("first start without a list file",
@@ -153,6 +165,15 @@ SCENARIOS = [
              list_file=b"a\r\nb\r\nc\r\n",
              steps=[MainWindow(), SelectRow(0), ContextMenu("Lschen1", row=2)],
              list_after=b"b\r\nc\r\n"),
+    Scenario("delete from the menu that Shift+F10 opens",
+             list_file=b"a\r\nb\r\nc\r\n",
+             steps=[MainWindow(), SelectRow(2), ContextMenu("Lschen1", key="shift+F10")],
+             list_after=b"a\r\nb\r\n"),
+    Scenario("add from the menu that the Menu key opens",
+             list_file=A,
+             steps=[MainWindow(), SelectRow(0), ContextMenu("Hinzufgen1", key="Menu"),
+                    InputDialog("http://taste.example/")],
+             list_after=A + b"http://taste.example/\r\n"),
     Scenario("delete with nothing selected writes the list again",
              list_file=b"a\nb",
              steps=[MainWindow(), Click("BitBtn2"), NoBox()],
@@ -190,6 +211,11 @@ SCENARIOS = [
              list_after=b"http://a.example/\r\nhttp://b.example/\r\n", untouched=True,
              page_entries=[b"http://a.example/", b"http://b.example/"],
              start_page_set=True),
+    Scenario("under a window manager: a fixed frame, no maximise, no resizing",
+             list_file=A + LONGEST + b"\r\n" + A, window_manager=True,
+             # The long entry ends in "…", selected and framed with the focus.
+             steps=[MainWindow(), Frame(), SelectRow(1)],
+             list_after=A + LONGEST + b"\r\n" + A, untouched=True),
     Scenario("create without a browser profile",
              list_file=A, profile=False,
              steps=[MainWindow(), Click("BitBtn3"),

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Screenshots of the Linux program for a look by eye: the window with a few
 # entries, the context menu, the input dialog, message boxes and the start
-# page in Firefox, written to build/screenshots/.
+# page in Firefox, the frame openbox gives the window, written to
+# build/screenshots/.
 set -euo pipefail
 build=${1:-build/native}
 cd "$(dirname "$0")/../.."
 rm -rf build/screenshots
 tests/e2e/run-linux.sh "$build" --shots build/screenshots \
   --only "first start" --only "add from the menu, then OK" --only "read-only" \
-  --only "acts on the selection" --only "create: the browser"
+  --only "acts on the selection" --only "create: the browser" --only "window manager"
 echo "Screenshots in build/screenshots/"

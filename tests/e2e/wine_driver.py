@@ -12,7 +12,8 @@ import subprocess
 import time
 
 from driver import DriverError, Paths, SeenBox
-from linux_driver import SCREEN, LinuxDriver, X11Closer
+from linux_driver import (MWM_CLOSE, MWM_MAXIMIZE, MWM_MINIMIZE, MWM_RESIZE, SCREEN, LinuxDriver,
+                          X11Messages)
 
 WINE = os.environ.get("WINE", "/usr/lib/wine/wine64")
 WINESERVER = os.environ.get("WINESERVER", "/usr/lib/wine/wineserver")
@@ -26,8 +27,6 @@ OTHER_VALUES = {"Search Page": "http://www.example.com/suche", "Window Title": "
 FIXED_FRAME = 3
 # Each box's stop icon is its only strongly red thing.
 RED_PIXELS = 40
-# MWM functions: 0x02 resize, 0x08 minimise, 0x10 maximise, 0x20 close.
-MWM_RESIZE, MWM_MINIMIZE, MWM_MAXIMIZE, MWM_CLOSE = 0x02, 0x08, 0x10, 0x20
 
 
 def read_rc_layout(path):
@@ -70,6 +69,7 @@ class WineDriver(LinuxDriver):
     everything that knows Wine or Windows is here."""
 
     has_browser = False  # Debian's Wine has no engine for Internet Explorer's pages
+    has_window_manager = False  # Wine draws the frames of its unmanaged windows itself
 
     def __init__(self, build_dir, repo_root):  # pylint: disable=super-init-not-called
         # What the Linux driver's own start would look up is not here.
@@ -77,7 +77,7 @@ class WineDriver(LinuxDriver):
         if not os.path.isfile(self.program):
             raise DriverError(f"no program at {self.program}")
         self.dialogs, self.menus = read_rc_layout(os.path.join(repo_root, "res", "pirolan.rc"))
-        self.closer = X11Closer()  # Wine takes WM_DELETE_WINDOW as the close box
+        self.x11 = X11Messages()  # Wine takes WM_DELETE_WINDOW as the close box
         self.xvfb = None
         self.proc = None
 
@@ -224,8 +224,11 @@ class WineDriver(LinuxDriver):
         Liberation Sans, 12 pixels."""
         return 12
 
-    def open_context_menu(self, row):
-        self._click_at(*self._list_point(row), button=3)
+    def open_context_menu(self, row, key=None):
+        if key:
+            self.key(key)
+        else:
+            self._click_at(*self._list_point(row), button=3)
         self.menu = self._wait_for("context menu", lambda w: w[1] == "")
 
     def _menu_item_point(self, item):
