@@ -164,8 +164,8 @@ def kill_processes_with_home(home):
 class LinuxDriver(Driver):
     has_window_manager = True
 
-    def __init__(self, build_dir, repo_root):
-        self.program = os.path.join(build_dir, "app", "pirolan")
+    def __init__(self, build_dir, repo_root, program=None):
+        self.program = program or os.path.join(build_dir, "app", "pirolan")
         if not os.access(self.program, os.X_OK):
             raise DriverError(f"no program at {self.program}")
         self.layout, self.menus = read_layout(os.path.join(repo_root, "res", "mainform.ui"))

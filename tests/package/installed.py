@@ -32,7 +32,7 @@ import pyatspi  # noqa: E402
 import runner  # noqa: E402
 import scenarios as sc  # noqa: E402
 from driver import DriverError, Paths  # noqa: E402
-from linux_driver import TITLE, LinuxDriver, X11Closer, read_layout  # noqa: E402
+from linux_driver import TITLE, LinuxDriver  # noqa: E402
 
 PROGRAM = "/usr/bin/pirolan"
 
@@ -64,15 +64,8 @@ class InstalledDriver(LinuxDriver):
     texts, which X does not give away, are read through the accessibility bus
     (AT-SPI), as a screen reader would."""
 
-    def __init__(self, repo_root, user_home):  # pylint: disable=super-init-not-called
-        self.program = PROGRAM
-        if not os.access(PROGRAM, os.X_OK):
-            raise DriverError(f"no program at {PROGRAM}")
-        self.layout, self.menus = read_layout(os.path.join(repo_root, "res", "mainform.ui"))
-        self.dialog_layout, _ = read_layout(os.path.join(repo_root, "res", "inputquery.ui"))
-        self.closer = X11Closer()
-        self.xvfb = None
-        self.proc = None
+    def __init__(self, repo_root, user_home):
+        super().__init__(None, repo_root, program=PROGRAM)
         self.user_home = user_home
 
     def prepare(self, scenario):
