@@ -1,5 +1,6 @@
 // The Linux program's entry: the application object, the main window, the
-// event loop. The window's files live beside the executable.
+// event loop. The window's files live beside the executable, wherever it is
+// when a command runs.
 
 #include <QApplication>
 #include <QIcon>
@@ -15,7 +16,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("pirolan"));
   QApplication::setWindowIcon(pirolan::qt::GlobeIcon());
 
-  pirolan::qt::MainWindow window(pirolan::ProgramDirectory());
+  pirolan::qt::MainWindow window(&pirolan::ProgramDirectory);
   window.ShowCentred();
   QApplication::exec();
   return 0;

@@ -31,11 +31,11 @@ std::string ReportText(std::string message) {
   return message;
 }
 
-TForm1::TForm1(FormHost& host, std::string program_dir)
+TForm1::TForm1(FormHost& host, std::function<std::string()> program_dir)
     : host_(host), program_dir_(std::move(program_dir)) {}
 
-std::string TForm1::ListFilePath() const { return program_dir_ + kListFileName; }
-std::string TForm1::PageFilePath() const { return program_dir_ + kPageFileName; }
+std::string TForm1::ListFilePath() const { return program_dir_() + kListFileName; }
+std::string TForm1::PageFilePath() const { return program_dir_() + kPageFileName; }
 
 void TForm1::Dispatch(void (TForm1::*handler)()) {
   try {
@@ -57,10 +57,10 @@ void TForm1::FormCreate() {
   } catch (const Error& e) {
     if (!FileExists(path)) throw;
     // The file is there but unreadable: keep it out of harm's way and say so.
-    backup_path_ = FreeBackupName(path);
+    backup_pending_ = true;
     throw Error(std::string(e.what()) +
                 ".\nVor dem nächsten Speichern wird die vorhandene Datei als \"" +
-                SystemToUtf8(AbsolutePath(backup_path_)) + "\" gesichert.");
+                SystemToUtf8(AbsolutePath(FreeBackupName(path))) + "\" gesichert.");
   }
   host_.ListReset();
   UpdateCountText();
@@ -73,11 +73,9 @@ void TForm1::UpdateCountText() {
 
 void TForm1::SaveListFile() {
   const std::string path = ListFilePath();
-  if (!backup_path_.empty() && FileExists(path)) {
-    if (FileExists(backup_path_)) backup_path_ = FreeBackupName(path);
-    MoveAside(path, backup_path_);
-  }
-  backup_path_.clear();
+  // Named now, beside the file as it is now, and never over an earlier backup.
+  if (backup_pending_ && FileExists(path)) MoveAside(path, FreeBackupName(path));
+  backup_pending_ = false;
   SaveList(path, ListBox1.Items);
 }
 

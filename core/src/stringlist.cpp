@@ -18,9 +18,17 @@ constexpr std::size_t kMaxBytes = UINT32_MAX;
 
 [[noreturn]] void CannotInsert() { throw Error(std::string(msg::kInsertLine)); }
 
+// An entry holding a break would be saved as several, or cut at a NUL, on the next load.
+void CheckOneLine(std::string_view entry) {
+  if (entry.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+    throw Error(std::string(msg::kLineBreakInEntry));
+  }
+}
+
 }  // namespace
 
 void StringList::Add(std::string_view entry) {
+  CheckOneLine(entry);
   if (entry.size() > kMaxBytes - data_.size()) CannotInsert();
   try {
     // Grow both parts before changing either, so a failure leaves no trace.

@@ -22,10 +22,10 @@
 #include "handles.h"
 #include "main_window.h"
 #include "pirolan/error.h"
+#include "pirolan/wide.h"
 #include "platform.h"
 #include "resource.h"
 #include "testutil.h"
-#include "pirolan/wide.h"
 
 namespace pirolan::win32 {
 namespace {
@@ -101,7 +101,7 @@ class WindowTest : public testing::Test {
   // The window over a list file with these bytes (none: no file), shown.
   void Open(const std::optional<std::string>& bytes) {
     if (bytes) test::WriteBytes(ListFile(), *bytes);
-    window_.emplace(::GetModuleHandleW(nullptr), Dir());
+    window_.emplace(::GetModuleHandleW(nullptr), [dir = Dir()] { return dir; });
     window_->Show(SW_SHOWNORMAL);
     Pump();
   }
