@@ -40,10 +40,21 @@ class ContextMenu:
 @dataclass(frozen=True)
 class InputDialog:
     """Waits for the add command's input dialog; types `text` into its field
-    (nothing when None) and finishes it: "Return" presses Enter, "Abbrechen"
-    and "OK" click that button, "Escape" presses Escape."""
+    (nothing when None), then, if `paste` is set, puts it on the clipboard as
+    another program would and presses Ctrl+V; and finishes it: "Return"
+    presses Enter, "Abbrechen" and "OK" click that button, "Escape" presses
+    Escape."""
     text: str | None
     finish: str = "Return"
+    paste: bytes | None = None
+
+
+@dataclass(frozen=True)
+class RenameProgramFolder:
+    """Renames the folder that holds the running program, as a user would in
+    a file manager; the program's files are looked for under the new name
+    from then on."""
+    new_name: str
 
 
 @dataclass(frozen=True)
@@ -88,6 +99,8 @@ class Scenario:
     start_page_set: bool = False         # the browser's start page is the page file
     browser_loads: list = field(default_factory=list)  # server paths the browser must fetch
     files_after: list = field(default_factory=list)    # other names that must exist in the program dir
+    # Where the scenario cannot run, and why: driver name -> reason.
+    not_on: dict = field(default_factory=dict)
 
 
 A = b"http://a.example/\r\n"
@@ -145,6 +158,29 @@ SCENARIOS = [
              steps=[MainWindow(), Click("BitBtn1"), InputDialog("http://łódź.example/"),
                     Box("error", r".*ł.*kann in der Liste nicht gespeichert werden\..*")],
              list_after=A, untouched=True),
+    # The field is one line: of pasted lines only the first goes in (UTF-8
+    # on the clipboard, as X programs put it there).
+    Scenario("paste two lines split by LF",
+             list_file=A,
+             steps=[MainWindow(), Click("BitBtn1"),
+                    InputDialog(None, "OK", paste=b"http://b.example/\nhttp://c.example/"), NoBox()],
+             list_after=A + b"http://b.example/\r\n"),
+    Scenario("paste two lines split by a lone CR, after typed text",
+             list_file=A,
+             steps=[MainWindow(), ContextMenu("Hinzufgen1"),
+                    InputDialog("http://", "OK", paste=b"b.example/\rhttp://c.example/\r"), NoBox()],
+             list_after=A + b"http://b.example/\r\n"),
+    Scenario("paste two lines split by CR LF",
+             list_file=A,
+             steps=[MainWindow(), Click("BitBtn1"),
+                    InputDialog(None, "OK", paste=b"http://b.example/\r\nhttp://c.example/\r\n"),
+                    NoBox()],
+             list_after=A + b"http://b.example/\r\n"),
+    Scenario("paste a text holding a NUL",
+             list_file=A,
+             steps=[MainWindow(), Click("BitBtn1"),
+                    InputDialog(None, "OK", paste=b"http://b.example/\0http://c.example/"), NoBox()],
+             list_after=A + b"http://b.example/\r\n"),
     Scenario("delete the selected entry",
              list_file=b"a\r\nb\r\nc\r\n",
              steps=[MainWindow(), SelectRow(1), Click("BitBtn2"), NoBox()],
@@ -168,6 +204,17 @@ SCENARIOS = [
                     SelectRow(0), Click("BitBtn2"),
                     Box("error", r'Datei "{list}" kann nicht erstellt werden\. .+\.')],
              list_after=A, untouched=True),
+    Scenario("the program folder renamed while the program runs",
+             list_file=A,
+             steps=[MainWindow(), RenameProgramFolder("Pirolan umbenannt"),
+                    Click("BitBtn1"), InputDialog("http://b.example/"), NoBox(),
+                    Click("BitBtn3"), Box("info", r"Ihre Startseite wurde gespeichert!"), NoBox()],
+             list_after=A + b"http://b.example/\r\n",
+             page_entries=[b"http://a.example/", b"http://b.example/"],
+             start_page_set=True,
+             not_on={"wine": "Wine's GetModuleFileNameW keeps reporting the path the program was "
+                             "started from (Windows itself refuses to rename the folder of a "
+                             "running program)"}),
     Scenario("create with an empty list does nothing",
              list_file=b"",
              steps=[MainWindow(), Click("BitBtn3"), NoBox()],
