@@ -105,6 +105,18 @@ class Scenario:
 
 A = b"http://a.example/\r\n"
 
+# Texts of several lines pasted into the input dialog: what, how the dialog
+# is opened, what is typed first, the clipboard's bytes (UTF-8, as X programs
+# put it there). Each must add http://b.example/.
+PASTES = [
+    ("two lines split by LF", Click("BitBtn1"), None, b"http://b.example/\nhttp://c.example/"),
+    ("two lines split by a lone CR, after typed text", ContextMenu("Hinzufgen1"), "http://",
+     b"b.example/\rhttp://c.example/\r"),
+    ("two lines split by CR LF", Click("BitBtn1"), None,
+     b"http://b.example/\r\nhttp://c.example/\r\n"),
+    ("a text holding a NUL", Click("BitBtn1"), None, b"http://b.example/\0http://c.example/"),
+]
+
 SCENARIOS = [
     Scenario("first start without a list file",
              list_file=NO_FILE,
@@ -158,29 +170,13 @@ SCENARIOS = [
              steps=[MainWindow(), Click("BitBtn1"), InputDialog("http://łódź.example/"),
                     Box("error", r".*ł.*kann in der Liste nicht gespeichert werden\..*")],
              list_after=A, untouched=True),
-    # The field is one line: of pasted lines only the first goes in (UTF-8
-    # on the clipboard, as X programs put it there).
-    Scenario("paste two lines split by LF",
-             list_file=A,
-             steps=[MainWindow(), Click("BitBtn1"),
-                    InputDialog(None, "OK", paste=b"http://b.example/\nhttp://c.example/"), NoBox()],
-             list_after=A + b"http://b.example/\r\n"),
-    Scenario("paste two lines split by a lone CR, after typed text",
-             list_file=A,
-             steps=[MainWindow(), ContextMenu("Hinzufgen1"),
-                    InputDialog("http://", "OK", paste=b"b.example/\rhttp://c.example/\r"), NoBox()],
-             list_after=A + b"http://b.example/\r\n"),
-    Scenario("paste two lines split by CR LF",
-             list_file=A,
-             steps=[MainWindow(), Click("BitBtn1"),
-                    InputDialog(None, "OK", paste=b"http://b.example/\r\nhttp://c.example/\r\n"),
-                    NoBox()],
-             list_after=A + b"http://b.example/\r\n"),
-    Scenario("paste a text holding a NUL",
-             list_file=A,
-             steps=[MainWindow(), Click("BitBtn1"),
-                    InputDialog(None, "OK", paste=b"http://b.example/\0http://c.example/"), NoBox()],
-             list_after=A + b"http://b.example/\r\n"),
+    # The field is one line: of pasted lines only the first goes in.
+    *[Scenario(f"paste {what}",
+               list_file=A,
+               steps=[MainWindow(), open_dialog,
+                      InputDialog(typed, "OK", paste=pasted), NoBox()],
+               list_after=A + b"http://b.example/\r\n")
+      for what, open_dialog, typed, pasted in PASTES],
     Scenario("delete the selected entry",
              list_file=b"a\r\nb\r\nc\r\n",
              steps=[MainWindow(), SelectRow(1), Click("BitBtn2"), NoBox()],
