@@ -209,8 +209,7 @@ SCENARIOS = [
              page_entries=[b"http://a.example/", b"http://b.example/"],
              start_page_set=True,
              not_on={"wine": "Wine's GetModuleFileNameW keeps reporting the path the program was "
-                             "started from (Windows itself refuses to rename the folder of a "
-                             "running program)"}),
+                             "started from, so the program looks for its files there"}),
     Scenario("create with an empty list does nothing",
              list_file=b"",
              steps=[MainWindow(), Click("BitBtn3"), NoBox()],
