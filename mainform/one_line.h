@@ -5,6 +5,7 @@
 // first line. Both front ends apply this after every change of the field.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -25,8 +26,8 @@ struct ExtraLines {
 // everything from the first break goes.
 template <class Char>
 [[nodiscard]] ExtraLines FindExtraLines(std::basic_string_view<Char> text, std::size_t cursor) {
-  static constexpr Char kBreaks[] = {Char('\r'), Char('\n'), Char('\0')};
-  const std::basic_string_view<Char> breaks(kBreaks, 3);
+  static constexpr std::array<Char, 3> kBreaks = {Char('\r'), Char('\n'), Char('\0')};
+  const std::basic_string_view<Char> breaks(kBreaks.data(), kBreaks.size());
   cursor = std::min(cursor, text.size());
   const std::size_t from = text.find_first_of(breaks);
   if (from == text.npos) return {text.size(), text.size(), cursor};

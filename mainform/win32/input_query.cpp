@@ -49,7 +49,7 @@ INT_PTR CALLBACK QueryProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
     case WM_COMMAND: {
       const WORD id = LOWORD(wparam);
       if (id == IDC_VALUE && HIWORD(wparam) == EN_CHANGE) {
-        KeepOneLine(reinterpret_cast<HWND>(lparam));
+        KeepOneLine(::GetDlgItem(dialog, IDC_VALUE));
         return TRUE;
       }
       if (id != IDOK && id != IDCANCEL) return FALSE;
