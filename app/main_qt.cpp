@@ -1,6 +1,6 @@
 // The Linux program's entry: the application object, the main window, the
-// event loop. The window's files live beside the executable, or in the
-// user's data folder once the program is installed.
+// event loop. The window's files live beside the executable, wherever it is
+// when a command runs, or in the user's data folder once it is installed.
 
 #include <QApplication>
 #include <QIcon>
@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("pirolan"));
   QApplication::setWindowIcon(pirolan::qt::GlobeIcon());
 
-  pirolan::qt::MainWindow window(pirolan::FilesDirectory());
+  pirolan::qt::MainWindow window(&pirolan::FilesDirectory);
   window.ShowCentred();
   QApplication::exec();
   return 0;

@@ -16,7 +16,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
   ::InitCommonControlsEx(&controls);
   try {
-    pirolan::win32::MainWindow window(instance, pirolan::FilesDirectory());
+    pirolan::win32::MainWindow window(instance, &pirolan::FilesDirectory);
     window.Show(show_command);
     MSG msg{};
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {

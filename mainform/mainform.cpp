@@ -26,15 +26,6 @@ std::string FreeBackupName(const std::string& path) {
   return candidate;
 }
 
-// The entry for what the user typed, refused before anything changes when
-// the list file cannot hold it or would read it back as other entries.
-std::string EntryFromTyped(std::string_view text) {
-  if (text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
-    throw Error(std::string(msg::kLineBreak));
-  }
-  return EntryFromUtf8(text);
-}
-
 // An entry as the input field shows it: as many whole characters as the
 // field takes.
 std::string FieldText(std::string_view entry) {
@@ -59,11 +50,11 @@ std::string ReportText(std::string message) {
   return message;
 }
 
-TForm1::TForm1(FormHost& host, std::string program_dir)
+TForm1::TForm1(FormHost& host, std::function<std::string()> program_dir)
     : host_(host), program_dir_(std::move(program_dir)) {}
 
-std::string TForm1::ListFilePath() const { return program_dir_ + kListFileName; }
-std::string TForm1::PageFilePath() const { return program_dir_ + kPageFileName; }
+std::string TForm1::ListFilePath() const { return program_dir_() + kListFileName; }
+std::string TForm1::PageFilePath() const { return program_dir_() + kPageFileName; }
 
 void TForm1::ShowException(const std::exception& e) {
   host_.CancelMouseCapture();
@@ -77,10 +68,10 @@ void TForm1::FormCreate() {
   } catch (const Error& e) {
     if (!FileExists(path)) throw;
     // The file is there but unreadable: keep it out of harm's way and say so.
-    backup_path_ = FreeBackupName(path);
+    backup_pending_ = true;
     throw Error(std::string(e.what()) +
                 ".\nVor dem nächsten Speichern wird die vorhandene Datei als \"" +
-                SystemToUtf8(AbsolutePath(backup_path_)) + "\" gesichert.");
+                SystemToUtf8(AbsolutePath(FreeBackupName(path))) + "\" gesichert.");
   }
   host_.ListReset();
   UpdateCountText();
@@ -93,11 +84,9 @@ void TForm1::UpdateCountText() {
 
 void TForm1::SaveListFile() {
   const std::string path = ListFilePath();
-  if (!backup_path_.empty() && FileExists(path)) {
-    if (FileExists(backup_path_)) backup_path_ = FreeBackupName(path);
-    MoveAside(path, backup_path_);
-  }
-  backup_path_.clear();
+  // Named now, beside the file as it is now, and never over an earlier backup.
+  if (backup_pending_ && FileExists(path)) MoveAside(path, FreeBackupName(path));
+  backup_pending_ = false;
   CreateFolderFor(path);
   SaveList(path, ListBox1.Items);
 }
@@ -105,7 +94,7 @@ void TForm1::SaveListFile() {
 void TForm1::AddCommand() {
   std::string text;
   if (!host_.InputQuery(kAddCaption, kAddPrompt, text) || text.empty()) return;
-  const std::string entry = EntryFromTyped(text);
+  const std::string entry = EntryFromUtf8(text);
   ListBox1.Items.Add(entry);
   host_.ListInserted(ListBox1.Items.Count() - 1);
   UpdateCountText();
@@ -142,7 +131,7 @@ void TForm1::EditCommand(std::size_t row) {
   const std::string shown = FieldText(ListBox1.Items[row]);
   std::string text = shown;
   if (!host_.InputQuery(kEditCaption, kAddPrompt, text) || text.empty() || text == shown) return;
-  const std::string entry = EntryFromTyped(text);
+  const std::string entry = EntryFromUtf8(text);
   if (entry == ListBox1.Items[row]) return;
   ListBox1.Items.Replace(row, entry);
   host_.ListChanged(row);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <exception>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -63,8 +64,10 @@ struct TStatusBar {
 
 class TForm1 {
  public:
-  // program_dir ends with its separator; the files live there.
-  TForm1(FormHost& host, std::string program_dir);
+  // program_dir yields the directory the files live in, ending with its
+  // separator. It is asked afresh for every command, so the files follow the
+  // program's folder when it is renamed or moved while the program runs.
+  TForm1(FormHost& host, std::function<std::string()> program_dir);
 
   TListBox ListBox1;
   TStatusBar StatusBar1;
@@ -110,10 +113,11 @@ class TForm1 {
   void SaveListFile();
 
   FormHost& host_;
-  std::string program_dir_;
+  std::function<std::string()> program_dir_;
   // Set when the list file exists but could not be read at start: it is moved
-  // to this name before the first save, so no entry is ever overwritten unseen.
-  std::string backup_path_;
+  // to a free backup name before the first save, so no entry is ever
+  // overwritten unseen.
+  bool backup_pending_ = false;
 };
 
 // The standard error report's text: a period appended when the message's

@@ -19,9 +19,17 @@ constexpr std::size_t kMaxBytes = UINT32_MAX;
 
 [[noreturn]] void CannotInsert() { throw Error(std::string(msg::kInsertLine)); }
 
+// An entry holding a break would be saved as several, or cut at a NUL, on the next load.
+void CheckOneLine(std::string_view entry) {
+  if (entry.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+    throw Error(std::string(msg::kLineBreakInEntry));
+  }
+}
+
 }  // namespace
 
 void StringList::Add(std::string_view entry) {
+  CheckOneLine(entry);
   try {
     // Grow the index before the buffer, so a failure leaves no trace.
     if (spans_.size() == spans_.capacity()) spans_.reserve(spans_.empty() ? 16 : spans_.size() * 2);
@@ -73,6 +81,7 @@ void StringList::Move(std::size_t from, std::size_t to) {
 }
 
 void StringList::Replace(std::size_t index, std::string_view entry) {
+  CheckOneLine(entry);
   Span& span = spans_[index];
   if (entry.size() <= span.length) {
     // Written over the old text; the entry may overlap it.

@@ -3,11 +3,36 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QValidator>
+#include <string_view>
 
+#include "one_line.h"
 #include "pixel_fonts.h"
 #include "ui_inputquery.h"
 
 namespace pirolan::qt {
+namespace {
+
+// QLineEdit takes line breaks and NULs from the clipboard as they come; this
+// keeps the field one line. Every change passes here, the cursor behind what
+// was inserted.
+class OneLineValidator final : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& input, int& pos) const override {
+    const ExtraLines cut = FindExtraLines(
+        std::u16string_view(QStringView(input).utf16(), static_cast<std::size_t>(input.size())),
+        static_cast<std::size_t>(pos));
+    if (!cut.None()) {
+      input.remove(static_cast<qsizetype>(cut.from), static_cast<qsizetype>(cut.to - cut.from));
+      pos = static_cast<int>(cut.cursor);
+    }
+    return Acceptable;
+  }
+};
+
+}  // namespace
 
 bool RunInputQuery(QWidget* parent, const std::string& caption, const std::string& prompt,
                    std::string& value) {
@@ -18,6 +43,7 @@ bool RunInputQuery(QWidget* parent, const std::string& caption, const std::strin
   ApplyPixelFonts(&dialog);
   dialog.setWindowTitle(QString::fromStdString(caption));
   ui.Prompt->setText(QString::fromStdString(prompt));
+  ui.Edit->setValidator(new OneLineValidator(ui.Edit));  // owned by the field
   ui.Edit->setText(QString::fromStdString(value));
   if (dialog.exec() != QDialog::Accepted) return false;
   value = ui.Edit->text().toStdString();

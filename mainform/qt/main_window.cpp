@@ -25,7 +25,7 @@ QIcon GlobeIcon() {
   return icon;
 }
 
-MainWindow::MainWindow(std::string program_dir, QWidget* parent)
+MainWindow::MainWindow(std::function<std::string()> program_dir, QWidget* parent)
     : QWidget(parent),
       ui_(std::make_unique<Ui::Form1>()),
       form_(*this, std::move(program_dir)),

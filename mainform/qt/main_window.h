@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,7 +29,8 @@ class MainWindow final : public QWidget, public FormHost {
  public:
   // Creates the window from its layout and runs FormCreate, whose error box
   // appears before the window does; the window stays hidden until shown.
-  explicit MainWindow(std::string program_dir, QWidget* parent = nullptr);
+  // program_dir is TForm1's: asked afresh for every command.
+  explicit MainWindow(std::function<std::string()> program_dir, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   [[nodiscard]] TForm1& form() { return form_; }

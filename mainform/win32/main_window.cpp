@@ -76,7 +76,7 @@ std::wstring RowText(std::string_view entry) {
 
 }  // namespace
 
-MainWindow::MainWindow(HINSTANCE instance, std::string program_dir)
+MainWindow::MainWindow(HINSTANCE instance, std::function<std::string()> program_dir)
     : instance_(instance), form_(*this, std::move(program_dir)), popup_(instance, IDM_POPUPMENU1) {
   // The dialog procedure takes the window over in WM_INITDIALOG.
   const HWND hwnd = ::CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_FORM1), nullptr, DialogProc,

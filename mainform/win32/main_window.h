@@ -9,6 +9,7 @@
 #undef MessageBox
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ namespace pirolan::win32 {
 class MainWindow final : public FormHost {
  public:
   // Creates the window from its layout and runs FormCreate; it stays hidden
-  // until Show. Throws Error when the window cannot be created.
-  MainWindow(HINSTANCE instance, std::string program_dir);
+  // until Show. Throws Error when the window cannot be created. program_dir
+  // is TForm1's: asked afresh for every command.
+  MainWindow(HINSTANCE instance, std::function<std::string()> program_dir);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
   ~MainWindow() override;

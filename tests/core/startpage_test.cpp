@@ -73,6 +73,7 @@ TEST(StartPageTest, EscapesMarkupWhereverItStands) {
   std::string expected = kHead;
   for (int value = 1; value < 256; ++value) {
     const char c = static_cast<char>(value);
+    if (c == '\r' || c == '\n') continue;  // no entry holds a line break
     std::string written(1, c);
     if (c == '&') written = "&amp;";
     if (c == '"') written = "&quot;";

@@ -86,6 +86,51 @@ TEST(StringListTest, AddDeleteKeepOrderAndDuplicates) {
   EXPECT_EQ(list.Text(), "a\r\n");
 }
 
+struct RefusedCase {
+  const char* name;
+  std::string entry;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedEntryTest : public testing::TestWithParam<RefusedCase> {};
+
+// Such an entry would come back from the file as several entries, or cut the
+// list at the NUL, so it never gets in.
+TEST_P(RefusedEntryTest, AddRefusesABreakOrNulAndLeavesTheListAsItWas) {
+  StringList list;
+  list.SetText("http://a/\r\n");
+  try {
+    list.Add(GetParam().entry);
+    ADD_FAILURE() << "accepted";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(),
+                 "Ein Eintrag darf keinen Zeilenumbruch (CR, LF) und kein NUL-Zeichen enthalten");
+  }
+  EXPECT_EQ(Entries(list), std::vector<std::string>{"http://a/"});
+  EXPECT_EQ(list.Text(), "http://a/\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedEntryTest,
+    testing::Values(RefusedCase{"Lf", "http://a.example/\nhttp://b.example/"},
+                    RefusedCase{"CrLf", "http://a.example/\r\nhttp://b.example/"},
+                    RefusedCase{"LoneCr", "http://a.example/\rhttp://b.example/"},
+                    RefusedCase{"Nul", "http://a.example/\0http://b.example/"s},
+                    RefusedCase{"OnlyLf", "\n"}, RefusedCase{"OnlyNul", "\0"s},
+                    RefusedCase{"TrailingCr", "http://a.example/\r"},
+                    RefusedCase{"LeadingLf", "\nhttp://a.example/"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// What Add takes, the file gives back unchanged.
+TEST(StringListTest, AddedEntriesSurviveTheirText) {
+  StringList list;
+  for (const std::string& e : {"  "s, ""s, "\t x \x7F"s, "\xFC\x85\x8D\xA0"s}) list.Add(e);
+  StringList again;
+  again.SetText(list.Text());
+  EXPECT_EQ(again, list);
+}
+
 TEST(StringListTest, ManyDeletesCompactWithoutChangingEntries) {
   std::vector<std::string> expected = Numbered(2000);
   StringList list;

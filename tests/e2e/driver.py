@@ -109,6 +109,16 @@ class Driver:
         """Types text (UTF-8) on the keyboard into the focused field."""
         raise NotImplementedError
 
+    def paste(self, data):
+        """Puts data (bytes, UTF-8 text) on the clipboard as another program
+        would, then presses Ctrl+V in the focused field."""
+        raise NotImplementedError
+
+    def rename_program_folder(self, new_name) -> Paths:
+        """Renames the folder holding the running program to new_name, in
+        the same parent folder; returns the paths the program must use now."""
+        raise NotImplementedError
+
     def key(self, name):
         """Presses a key: "Return", "Escape", "Down"."""
         raise NotImplementedError

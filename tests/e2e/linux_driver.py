@@ -173,6 +173,7 @@ class LinuxDriver(Driver):
         self.x11 = X11Messages()
         self.xvfb = None
         self.proc = None
+        self.clipboard = None
 
     # -- the display --------------------------------------------------------
 
@@ -482,6 +483,33 @@ class LinuxDriver(Driver):
     def key(self, name):
         self._run("xdotool", "key", name)
 
+    def paste(self, data):
+        self._drop_clipboard()
+        # xclip owns the clipboard and answers requests for it until stopped.
+        self.clipboard = subprocess.Popen(
+            ["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-quiet"], env=self.env,
+            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.clipboard.stdin.write(data)
+        self.clipboard.stdin.close()
+        deadline = time.time() + 5
+        while self._run("xclip", "-selection", "clipboard", "-o", check=False) == "":
+            if time.time() > deadline:
+                raise DriverError("xclip did not take the clipboard")
+            time.sleep(0.05)
+        self._run("xdotool", "key", "ctrl+v")
+
+    def _drop_clipboard(self):
+        if self.clipboard is not None:
+            self.clipboard.terminate()
+            self.clipboard.wait(5)
+            self.clipboard = None
+
+    def rename_program_folder(self, new_name):
+        old = os.path.join(self.base, "programm")
+        new = os.path.join(self.base, new_name)
+        os.rename(old, new)
+        return Paths(new + "/", os.path.join(new, "webseiten.txt"), os.path.join(new, "prl.htm"))
+
     def click_dialog_button(self, control):
         self._click_at(*centre(self.dialog_layout[control], self._geometry(self.dialog)[:2]))
         self.handled.add(self.dialog)
@@ -545,6 +573,7 @@ class LinuxDriver(Driver):
             self._stop_window_manager()
 
     def _close_program(self):
+        self._drop_clipboard()
         if self.proc is None:
             return None
         try:

@@ -110,6 +110,8 @@ class Run:
             d.wait_input_dialog(sc.ADD_CAPTION)
             if step.text is not None:
                 d.type_text(self.fill(step.text))
+            if step.paste is not None:
+                d.paste(step.paste)
             if path := self.shot("dialog"):
                 d.screenshot("dialog", path)
             if step.finish in ("Return", "Escape"):
@@ -125,6 +127,8 @@ class Run:
             if box.text is not None and not re.fullmatch(self.pattern(step.text), box.text, re.S):
                 self.problems.append(f"box text {box.text!r}")
             d.close_box()
+        elif isinstance(step, sc.RenameProgramFolder):
+            self.paths = d.rename_program_folder(step.new_name)
         elif isinstance(step, sc.NoBox):
             time.sleep(0.6)
             if opened := d.open_windows():
@@ -211,6 +215,9 @@ def main():
     args = parser.parse_args()
 
     chosen = [s for s in sc.SCENARIOS if not args.only or any(o in s.name for o in args.only)]
+    for s in [s for s in chosen if args.driver in s.not_on]:
+        print(f"not run: {s.name} ({s.not_on[args.driver]})")
+    chosen = [s for s in chosen if args.driver not in s.not_on]
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
     driver = make_driver(args.driver, os.path.abspath(args.build))

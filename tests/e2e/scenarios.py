@@ -42,10 +42,21 @@ class ContextMenu:
 @dataclass(frozen=True)
 class InputDialog:
     """Waits for the add command's input dialog; types `text` into its field
-    (nothing when None) and finishes it: "Return" presses Enter, "Abbrechen"
-    and "OK" click that button, "Escape" presses Escape."""
+    (nothing when None), then, if `paste` is set, puts it on the clipboard as
+    another program would and presses Ctrl+V; and finishes it: "Return"
+    presses Enter, "Abbrechen" and "OK" click that button, "Escape" presses
+    Escape."""
     text: str | None
     finish: str = "Return"
+    paste: bytes | None = None
+
+
+@dataclass(frozen=True)
+class RenameProgramFolder:
+    """Renames the folder that holds the running program, as a user would in
+    a file manager; the program's files are looked for under the new name
+    from then on."""
+    new_name: str
 
 
 @dataclass(frozen=True)
@@ -99,10 +110,24 @@ class Scenario:
     start_page_set: bool = False         # the browser's start page is the page file
     browser_loads: list = field(default_factory=list)  # server paths the browser must fetch
     files_after: list = field(default_factory=list)    # other names that must exist in the program dir
+    # Where the scenario cannot run, and why: driver name -> reason.
+    not_on: dict = field(default_factory=dict)
 
 
 A = b"http://a.example/\r\n"
 LONGEST = b"http://" + b"l" * 248  # 255 characters, the most an entry holds
+
+# Texts of several lines pasted into the input dialog: what, how the dialog
+# is opened, what is typed first, the clipboard's bytes (UTF-8, as X programs
+# put it there). Each must add http://b.example/.
+PASTES = [
+    ("two lines split by LF", Click("BitBtn1"), None, b"http://b.example/\nhttp://c.example/"),
+    ("two lines split by a lone CR, after typed text", ContextMenu("Hinzufgen1"), "http://",
+     b"b.example/\rhttp://c.example/\r"),
+    ("two lines split by CR LF", Click("BitBtn1"), None,
+     b"http://b.example/\r\nhttp://c.example/\r\n"),
+    ("a text holding a NUL", Click("BitBtn1"), None, b"http://b.example/\0http://c.example/"),
+]
 
 SCENARIOS = [
     Scenario("first start without a list file",
@@ -157,6 +182,13 @@ SCENARIOS = [
              steps=[MainWindow(), Click("BitBtn1"), InputDialog("http://łódź.example/"),
                     Box("error", r".*ł.*kann in der Liste nicht gespeichert werden\..*")],
              list_after=A, untouched=True),
+    # The field is one line: of pasted lines only the first goes in.
+    *[Scenario(f"paste {what}",
+               list_file=A,
+               steps=[MainWindow(), open_dialog,
+                      InputDialog(typed, "OK", paste=pasted), NoBox()],
+               list_after=A + b"http://b.example/\r\n")
+      for what, open_dialog, typed, pasted in PASTES],
     Scenario("delete the selected entry",
              list_file=b"a\r\nb\r\nc\r\n",
              steps=[MainWindow(), SelectRow(1), Click("BitBtn2"), NoBox()],
@@ -189,6 +221,16 @@ SCENARIOS = [
                     SelectRow(0), Click("BitBtn2"),
                     Box("error", r'Datei "{list}" kann nicht erstellt werden\. .+\.')],
              list_after=A, untouched=True),
+    Scenario("the program folder renamed while the program runs",
+             list_file=A,
+             steps=[MainWindow(), RenameProgramFolder("Pirolan umbenannt"),
+                    Click("BitBtn1"), InputDialog("http://b.example/"), NoBox(),
+                    Click("BitBtn3"), Box("info", r"Ihre Startseite wurde gespeichert!"), NoBox()],
+             list_after=A + b"http://b.example/\r\n",
+             page_entries=[b"http://a.example/", b"http://b.example/"],
+             start_page_set=True,
+             not_on={"wine": "Wine's GetModuleFileNameW keeps reporting the path the program was "
+                             "started from, so the program looks for its files there"}),
     Scenario("create with an empty list does nothing",
              list_file=b"",
              steps=[MainWindow(), Click("BitBtn3"), NoBox()],

@@ -80,6 +80,7 @@ class WineDriver(LinuxDriver):
         self.x11 = X11Messages()  # Wine takes WM_DELETE_WINDOW as the close box
         self.xvfb = None
         self.proc = None
+        self.clipboard = None  # Wine reads the X clipboard that the Linux driver's paste fills
 
     # -- the display and the prefix ----------------------------------------
 

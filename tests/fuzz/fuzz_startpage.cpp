@@ -25,11 +25,11 @@ bool EveryAmpersandIsAReference(std::string_view s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Every NUL-separated piece of the input is one entry, as typed.
+  // Every piece of the input between CR, LF and NUL is one entry, as typed.
   pirolan::StringList entries;
   std::string_view in(reinterpret_cast<const char*>(data), size);
   while (!in.empty()) {
-    const std::size_t cut = in.find('\0');
+    const std::size_t cut = in.find_first_of(std::string_view("\r\n\0", 3));
     entries.Add(in.substr(0, cut));
     in.remove_prefix(cut == std::string_view::npos ? in.size() : cut + 1);
   }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "browser_sandbox.h"
+#include "one_line.h"
 #include "pirolan/error.h"
 #include "pirolan/fileio.h"
 #include "platform.h"
@@ -36,6 +37,10 @@ struct Query {
   std::string value;
   bool operator==(const Query&) const = default;
 };
+
+void PrintTo(const Box& box, std::ostream* os) {
+  *os << (box.icon == FormHost::Icon::Stop ? "stop " : "") << testing::PrintToString(box.text);
+}
 
 // Records what the window would show and answers the input dialog from a script.
 class FakeHost : public FormHost {
@@ -96,7 +101,8 @@ class FormTest : public testing::Test {
   // A window created over a list file with these bytes (none: no file).
   void Open(const std::optional<std::string>& bytes) {
     if (bytes) test::WriteBytes(ListFile(), *bytes);
-    form_.emplace(host_, Dir());
+    program_dir_ = Dir();
+    form_.emplace(host_, [this] { return program_dir_; });
     form_->Dispatch(&TForm1::FormCreate);
   }
   std::vector<std::string> Rows() const {
@@ -121,6 +127,7 @@ class FormTest : public testing::Test {
   test::TempDir dir_;
   test::BrowserSandbox browser_;
   FakeHost host_;
+  std::string program_dir_;  // what the window is told its directory is, at each command
   std::optional<TForm1> form_;
 };
 
@@ -214,6 +221,33 @@ TEST_P(TwinTest, AddRefusesLettersTheListCannotHold) {
       << host_.boxes[0].text;
   EXPECT_EQ(Rows(), std::vector<std::string>{"http://a/"});
   EXPECT_EQ(test::ReadBytes(ListFile()), "http://a/\r\n");
+}
+
+// Such a text would come back from the file as two entries, or cut the list
+// at the NUL, so it is refused before anything changes.
+TEST_P(TwinTest, AddRefusesLineBreaksAndNul) {
+  using namespace std::string_literals;
+  for (const std::string& typed :
+       {"http://a.example/\nhttp://b.example/"s, "http://a.example/\r\nhttp://b.example/"s,
+        "http://a.example/\rhttp://b.example/"s, "http://a.example/\0http://b.example/"s, "\n"s}) {
+    SCOPED_TRACE(testing::PrintToString(typed));
+    host_ = FakeHost{};
+    Open("http://a/\r\n");
+    const auto before = fs::last_write_time(ListFile()) - std::chrono::hours(1);
+    fs::last_write_time(ListFile(), before);
+    host_.answers.push_back(typed);
+    form_->Dispatch(GetParam().add);
+    const Box refused{"Pirolan 1.0",
+                      "Ein Eintrag darf keinen Zeilenumbruch (CR, LF) und kein NUL-Zeichen "
+                      "enthalten.",
+                      FormHost::Icon::Stop};
+    EXPECT_EQ(host_.boxes, std::vector<Box>{refused});
+    EXPECT_EQ(Rows(), std::vector<std::string>{"http://a/"});
+    EXPECT_EQ(Count(), "1 Webseite(n)");
+    EXPECT_TRUE(host_.inserted.empty());
+    EXPECT_EQ(test::ReadBytes(ListFile()), "http://a/\r\n");
+    EXPECT_EQ(fs::last_write_time(ListFile()), before) << "the list file was touched";
+  }
 }
 
 TEST_P(TwinTest, AddToReadOnlyListShowsEntryThenCreateError) {
@@ -615,6 +649,62 @@ TEST_F(FormTest, BackupNeverReplacesAnEarlierBackup) {
   EXPECT_EQ(test::ReadBytes(ListFile()), "");
 }
 
+// The program's folder is renamed while the program runs: each command finds
+// the files where the program is now.
+TEST_F(FormTest, EveryCommandAsksWhereTheProgramIsNow) {
+  const fs::path first = dir_.path() / "Pirolan";
+  const fs::path second = dir_.path() / "Pirolan neu";
+  const fs::path third = dir_.path() / "Pirolan 3";
+  fs::create_directory(first);
+  test::WriteBytes((first / "webseiten.txt").string(), "http://a/\r\n");
+  program_dir_ = first.string() + Sep();
+  form_.emplace(host_, [this] { return program_dir_; });
+  form_->Dispatch(&TForm1::FormCreate);
+  ASSERT_EQ(Rows(), std::vector<std::string>{"http://a/"});
+
+  fs::rename(first, second);
+  program_dir_ = second.string() + Sep();
+  host_.answers.push_back("http://b/");
+  form_->Dispatch(&TForm1::BitBtn1Click);
+  EXPECT_TRUE(host_.boxes.empty());
+  EXPECT_EQ(test::ReadBytes((second / "webseiten.txt").string()), "http://a/\r\nhttp://b/\r\n");
+  form_->Dispatch(&TForm1::BitBtn3Click);
+  const Box saved{"Pirolan 1.0", "Ihre Startseite wurde gespeichert!", FormHost::Icon::None};
+  EXPECT_EQ(host_.boxes, std::vector<Box>{saved});
+  EXPECT_TRUE(fs::exists(second / "prl.htm"));
+  EXPECT_EQ(browser_.StartPage(), (second / "prl.htm").string());
+
+  fs::rename(second, third);
+  program_dir_ = third.string() + Sep();
+  form_->ListBox1.ItemIndex = 0;
+  form_->Dispatch(&TForm1::BitBtn2Click);
+  EXPECT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(test::ReadBytes((third / "webseiten.txt").string()), "http://b/\r\n");
+  EXPECT_FALSE(fs::exists(first));
+  EXPECT_FALSE(fs::exists(second));
+}
+
+// The backup of an unreadable list file goes beside the file as it is at the
+// first save, not where it was at start.
+TEST_F(FormTest, BackupFollowsTheRenamedProgramFolder) {
+  const fs::path first = dir_.path() / "alt";
+  const fs::path second = dir_.path() / "neu";
+  fs::create_directories(first / "webseiten.txt");
+  test::WriteBytes((first / "webseiten.txt" / "inside").string(), "x");
+  program_dir_ = first.string() + Sep();
+  form_.emplace(host_, [this] { return program_dir_; });
+  form_->Dispatch(&TForm1::FormCreate);
+  ASSERT_EQ(host_.boxes.size(), 1u);
+
+  fs::rename(first, second);
+  program_dir_ = second.string() + Sep();
+  host_.answers.push_back("http://neu/");
+  form_->Dispatch(&TForm1::BitBtn1Click);
+  EXPECT_EQ(host_.boxes.size(), 1u) << host_.boxes.back().text;
+  EXPECT_EQ(test::ReadBytes((second / "webseiten.txt.bak" / "inside").string()), "x");
+  EXPECT_EQ(test::ReadBytes((second / "webseiten.txt").string()), "http://neu/\r\n");
+}
+
 TEST_F(FormTest, CreateWithEmptyListDoesNothing) {
   Open("");
   form_->Dispatch(&TForm1::BitBtn3Click);
@@ -647,7 +737,7 @@ class NoBrowserTest : public testing::Test {
 TEST_F(NoBrowserTest, CreateWithoutBrowserSettingWritesPageAndReportsIt) {
   const std::string d = dir_.path().string() + Sep();
   test::WriteBytes(d + "webseiten.txt", "http://a/\r\n");
-  TForm1 form(host_, d);
+  TForm1 form(host_, [d] { return d; });
   form.Dispatch(&TForm1::FormCreate);
   form.Dispatch(&TForm1::BitBtn3Click);
   EXPECT_TRUE(fs::exists(d + "prl.htm"));
@@ -660,7 +750,7 @@ TEST_F(NoBrowserTest, CreateWithoutBrowserSettingWritesPageAndReportsIt) {
 // exist before the first save.
 TEST_F(FormTest, FilesFolderIsMadeAtTheFirstSaveNotAtStart) {
   const std::string folder = Dir() + "share" + Sep() + "pirolan" + Sep();
-  form_.emplace(host_, folder);
+  form_.emplace(host_, [folder] { return folder; });
   form_->Dispatch(&TForm1::FormCreate);
   ASSERT_EQ(host_.boxes.size(), 1u);
   EXPECT_EQ(host_.boxes[0].text, "Datei " + folder + "webseiten.txt kann nicht geöffnet werden. " +
@@ -675,6 +765,33 @@ TEST_F(FormTest, FilesFolderIsMadeAtTheFirstSaveNotAtStart) {
   EXPECT_EQ(browser_.StartPage(), folder + "prl.htm");
   EXPECT_EQ(host_.boxes.size(), 2u);
   EXPECT_EQ(host_.boxes[1].text, "Ihre Startseite wurde gespeichert!");
+}
+
+// The input field keeps of inserted text only its first line; | is the
+// cursor, behind the inserted text.
+TEST(OneLineTest, KeepsTheFirstLineOfWhatWasInserted) {
+  const std::vector<std::pair<std::u16string, std::u16string>> cases = {
+      {u"http://a/|", u"http://a/|"},
+      {u"http://a/\nhttp://b/|", u"http://a/|"},
+      {u"http://a/\r\nhttp://b/\r\n|", u"http://a/|"},
+      {u"http://a/\rhttp://b/|", u"http://a/|"},
+      {std::u16string(u"http://a/\0http://b/|", 20), u"http://a/|"},
+      {u"ab\nX|cd", u"ab|cd"},
+      {u"abX\rY\nZ|cd", u"abX|cd"},
+      {u"\nX|", u"|"},
+      {u"|a\nb", u"|a"},      // set whole: the cursor before the break
+      {u"a\nb|c\nd", u"a|"},  // a break behind the cursor too
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    std::u16string text = cases[i].first;
+    const std::size_t bar = text.find(u'|');
+    text.erase(bar, 1);
+    const ExtraLines cut = FindExtraLines(std::u16string_view(text), bar);
+    text.erase(cut.from, cut.to - cut.from);
+    text.insert(cut.cursor, 1, u'|');
+    EXPECT_TRUE(text == cases[i].second) << "case " << i;
+  }
+  EXPECT_TRUE(FindExtraLines(std::wstring_view(L"abc"), 3).None());
 }
 
 TEST(ReportTextTest, AppendsAPeriodOnlyAfterCharactersSortingAfterIt) {

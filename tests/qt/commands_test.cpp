@@ -1,6 +1,9 @@
 // The add, delete and create commands through the real widgets: buttons
 // clicked, the context menu opened and used, dialogs answered by typing.
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -28,6 +31,8 @@ class CommandsTest : public QObject {
   void add();
   void addKeepsAtMost255Characters_data() { twins(); }
   void addKeepsAtMost255Characters();
+  void pasteKeepsTheFirstLine_data();
+  void pasteKeepsTheFirstLine();
   void addRefusesLettersTheListCannotHold_data() { twins(); }
   void addRefusesLettersTheListCannotHold();
   void addToReadOnlyListShowsEntryThenError_data() { twins(); }
@@ -130,6 +135,52 @@ void CommandsTest::addKeepsAtMost255Characters() {
   RunAdd(f, via);
   QCOMPARE(f.modals.queries.at(0).edit_text.size(), 255);
   QCOMPARE(ReadBytes(f.ListFile()), std::string(255, 'x') + "\r\n");
+}
+
+void CommandsTest::pasteKeepsTheFirstLine_data() {
+  QTest::addColumn<QString>("typed");  // typed before pasting
+  QTest::addColumn<int>("back");       // then this many presses of Left
+  QTest::addColumn<QString>("clipboard");
+  QTest::addColumn<QString>("field");  // what the field holds after Ctrl+V
+  const QString two = QStringLiteral("http://a.example/%1http://b.example/");
+  QTest::newRow("lf") << "" << 0 << two.arg(QChar(u'\n')) << "http://a.example/";
+  QTest::newRow("cr lf") << "" << 0 << two.arg(QStringLiteral("\r\n")) << "http://a.example/";
+  QTest::newRow("lone cr") << "" << 0 << two.arg(QChar(u'\r')) << "http://a.example/";
+  QTest::newRow("nul") << "" << 0 << two.arg(QChar(0)) << "http://a.example/";
+  QTest::newRow("trailing lf") << "" << 0 << "http://a.example/\n"
+                               << "http://a.example/";
+  QTest::newRow("into typed text") << "http://.example/" << 9 << "a\r\nb\r\n"
+                                   << "http://a.example/";
+  QTest::newRow("one line") << "http://" << 0 << "a.example/"
+                            << "http://a.example/";
+}
+
+// What a user copies from a text of several lines: the field is one line,
+// as a single-line edit is on Windows, and takes the first one.
+void CommandsTest::pasteKeepsTheFirstLine() {
+  QFETCH(QString, typed);
+  QFETCH(int, back);
+  QFETCH(QString, clipboard);
+  QFETCH(QString, field);
+  WindowFixture f;
+  f.Show("http://a/\r\n");
+  QString shown;
+  f.modals.Then([&](QWidget* dialog) {
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("Edit"));
+    QVERIFY(edit != nullptr);
+    TypeText(edit, typed);
+    for (int i = 0; i < back; ++i) QTest::keyClick(edit, Qt::Key_Left);
+    QGuiApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    shown = edit->text();
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OkButton")), Qt::LeftButton);
+  });
+  RunAdd(f, Via::Button);
+  QVERIFY(f.modals.Done());
+  QCOMPARE(shown, field);
+  QVERIFY(f.modals.boxes.empty());
+  QCOMPARE(f.Rows(), (QStringList{"http://a/", field}));
+  QCOMPARE(ReadBytes(f.ListFile()), "http://a/\r\n" + field.toStdString() + "\r\n");
 }
 
 void CommandsTest::addRefusesLettersTheListCannotHold() {

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 qt::MainWindow& WindowFixture::Open(const std::optional<std::string>& bytes) {
   if (bytes) WriteBytes(ListFile(), *bytes);
-  window_ = std::make_unique<qt::MainWindow>(Dir());
+  window_ = std::make_unique<qt::MainWindow>([dir = Dir()] { return dir; });
   return *window_;
 }
 

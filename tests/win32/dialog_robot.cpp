@@ -1,5 +1,6 @@
 #include "dialog_robot.h"
 
+#include <cstring>
 #include <vector>
 
 #include "handles.h"
@@ -28,6 +29,38 @@ HWND MainWindow() {
     if (::GetDlgItem(hwnd, IDC_LISTBOX1) != nullptr) return hwnd;
   }
   return nullptr;
+}
+
+// The clipboard, open for one scope.
+class OpenClipboard {
+ public:
+  explicit OpenClipboard(HWND owner) : open_(::OpenClipboard(owner) != FALSE) {}
+  OpenClipboard(const OpenClipboard&) = delete;
+  OpenClipboard& operator=(const OpenClipboard&) = delete;
+  ~OpenClipboard() {
+    if (open_) ::CloseClipboard();
+  }
+  [[nodiscard]] bool open() const { return open_; }
+
+ private:
+  bool open_;
+};
+
+// Puts text on the clipboard as a program the user copied it from would.
+bool SetClipboardText(HWND owner, const std::wstring& text) {
+  const OpenClipboard clipboard(owner);
+  if (!clipboard.open() || !::EmptyClipboard()) return false;
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (memory == nullptr) return false;
+  if (void* p = ::GlobalLock(memory); p != nullptr) {
+    std::memcpy(p, text.c_str(), bytes);
+    ::GlobalUnlock(memory);
+    // From here the clipboard owns the memory.
+    if (::SetClipboardData(CF_UNICODETEXT, memory) != nullptr) return true;
+  }
+  ::GlobalFree(memory);
+  return false;
 }
 
 std::vector<HWND> Children(HWND parent) {
@@ -146,15 +179,25 @@ void DialogRobot::AnswerInput(HWND dialog) {
   seen.cancel_text = WindowText(::GetDlgItem(dialog, IDCANCEL));
   inputs.push_back(seen);
 
-  std::optional<std::wstring> answer;
+  Reply answer;
   if (answers_.empty()) {
     ++unexpected;
   } else {
     answer = answers_.front();
     answers_.pop_front();
   }
-  if (answer) ::SetWindowTextW(edit, answer->c_str());
-  ::SendMessageW(::GetDlgItem(dialog, answer ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
+  if (answer.typed) {
+    ::SetWindowTextW(edit, answer.typed->c_str());
+    // The caret behind the text, as after typing it.
+    ::SendMessageW(edit, EM_SETSEL, answer.typed->size(),
+                   static_cast<LPARAM>(answer.typed->size()));
+  }
+  if (answer.pasted) {
+    inputs.back().on_clipboard = SetClipboardText(dialog, *answer.pasted);
+    ::SendMessageW(edit, WM_CHAR, 0x16, 1);  // Ctrl+V, as TranslateMessage makes it
+  }
+  inputs.back().final_text = WindowText(edit);
+  ::SendMessageW(::GetDlgItem(dialog, answer.typed ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
 }
 
 void DialogRobot::AnswerMenu(HWND menu_window) {

@@ -33,6 +33,8 @@ struct SeenInput {
   bool ok_is_default = false;
   std::wstring ok_text;
   std::wstring cancel_text;
+  std::wstring final_text;    // what the field held when OK was pressed
+  bool on_clipboard = false;  // the text to paste got onto the clipboard
 };
 
 struct SeenMenu {
@@ -49,7 +51,12 @@ class DialogRobot {
   ~DialogRobot();
 
   // The next input dialog: type text and press OK, or (nullopt) press Abbrechen.
-  void Answer(std::optional<std::wstring> text) { answers_.push_back(std::move(text)); }
+  void Answer(std::optional<std::wstring> text) { answers_.push_back({std::move(text), {}}); }
+  // The next input dialog: type text, put clipboard on the clipboard, press
+  // Ctrl+V in the field, then OK.
+  void AnswerByPaste(std::wstring text, std::wstring clipboard) {
+    answers_.push_back({std::move(text), std::move(clipboard)});
+  }
   // The next context menu: pick the item at this position, or (nullopt) close it.
   void Pick(std::optional<int> position) { picks_.push_back(position); }
 
@@ -68,7 +75,11 @@ class DialogRobot {
   UINT_PTR timer_ = 0;
   bool busy_ = false;
   HWND answered_menu_ = nullptr;  // its keys are on their way
-  std::deque<std::optional<std::wstring>> answers_;
+  struct Reply {
+    std::optional<std::wstring> typed;  // nullopt: Abbrechen
+    std::optional<std::wstring> pasted;
+  };
+  std::deque<Reply> answers_;
   std::deque<std::optional<int>> picks_;
 };
 

@@ -101,7 +101,7 @@ class WindowTest : public testing::Test {
   // The window over a list file with these bytes (none: no file), shown.
   void Open(const std::optional<std::string>& bytes) {
     if (bytes) test::WriteBytes(ListFile(), *bytes);
-    window_.emplace(::GetModuleHandleW(nullptr), Dir());
+    window_.emplace(::GetModuleHandleW(nullptr), [dir = Dir()] { return dir; });
     window_->Show(SW_SHOWNORMAL);
     Pump();
   }
@@ -487,6 +487,39 @@ TEST_P(TwinTest, AddAppendsWhatWasTypedAndSaves) {
     EXPECT_EQ(Rows(), rows);
     EXPECT_EQ(window_->form().ListBox1.Items.Count(), static_cast<std::size_t>(rows));
     EXPECT_EQ(Panel(1), L"\t" + std::to_wstring(rows) + L" Webseite(n)");
+  }
+  EXPECT_EQ(robot_.unexpected, 0);
+}
+
+// What a user copies from a text of several lines: the field is one line and
+// takes the first. The edit control cuts at an LF itself, but not at a lone CR.
+TEST_F(WindowTest, PasteKeepsTheFirstLine) {
+  struct Case {
+    const wchar_t* typed;
+    const wchar_t* clipboard;
+    const wchar_t* field;  // after Ctrl+V
+  };
+  const Case cases[] = {
+      {L"", L"http://a.example/\rhttp://b.example/", L"http://a.example/"},
+      {L"", L"http://a.example/\r", L"http://a.example/"},
+      {L"http://", L"a.example/\rb\r", L"http://a.example/"},
+      {L"", L"http://a.example/\nhttp://b.example/", L"http://a.example/"},
+      {L"", L"http://a.example/\r\nhttp://b.example/", L"http://a.example/"},
+      {L"http://", L"a.example/", L"http://a.example/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.clipboard)));
+    Close();
+    robot_.inputs.clear();
+    Open("http://a/\r\n");
+    robot_.AnswerByPaste(c.typed, c.clipboard);
+    AddByButton();
+    ASSERT_EQ(robot_.inputs.size(), 1u);
+    EXPECT_TRUE(robot_.inputs[0].on_clipboard);
+    EXPECT_EQ(robot_.inputs[0].final_text, c.field);
+    EXPECT_TRUE(robot_.boxes.empty());
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(test::ReadBytes(ListFile()), "http://a/\r\n" + Narrow(c.field, CP_ACP) + "\r\n");
   }
   EXPECT_EQ(robot_.unexpected, 0);
 }

@@ -12,6 +12,8 @@ namespace pirolan {
 
 // An ordered list of 8-bit strings kept in one buffer, so that a list of a
 // million lines loads, saves and serialises without a million allocations.
+// Every entry is one line: none holds CR, LF or NUL, so Text() always reads
+// back as the same list.
 class StringList {
  public:
   [[nodiscard]] std::size_t Count() const noexcept { return spans_.size(); }
@@ -21,8 +23,9 @@ class StringList {
     return {data_.data() + s.offset, s.length};
   }
 
-  // Appends one entry; throws Error("Zeile kann nicht eingefügt werden") when
-  // memory or the 4 GiB buffer runs out, leaving the list as it was.
+  // Appends one entry, leaving the list as it was when it throws: Error with
+  // msg::kLineBreakInEntry when the entry holds CR, LF or NUL, with
+  // msg::kInsertLine when memory or the 4 GiB buffer runs out.
   void Add(std::string_view entry);
   void Delete(std::size_t index);
   // Takes the entry at from out and puts it back so that it sits at to; the
