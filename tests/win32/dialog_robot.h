@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct SeenInput {
   bool ok_is_default = false;
   std::wstring ok_text;
   std::wstring cancel_text;
+  SIZE client{};              // the dialog's client area
+  std::map<int, RECT> rects;  // each control's rectangle in it, by id
+  LONG font_height = 0;       // the edit field's font, as a character height
 };
 
 struct SeenMenu {
@@ -76,5 +80,9 @@ std::wstring WindowText(HWND hwnd);
 // A key pressed and let go, queued for target.
 void PostKey(HWND target, int key);
 std::wstring ClassOf(HWND hwnd);
+// A control's rectangle in its parent's client coordinates.
+RECT ClientRectOf(HWND child);
+// The selected row of the main window's list, -1 for none.
+int ListSelection(HWND list);
 
 }  // namespace pirolan::test
