@@ -26,8 +26,8 @@ wchar_t Upper(wchar_t c) {
 
 // Each byte's character in the system's code page, in upper case, when the
 // code page has one byte per character: typing to find then compares bytes
-// with no conversion per entry (a million entries in a few milliseconds
-// instead of about 400; bench/list_bench.cpp).
+// with no conversion per entry (a million entries in 26 ms instead of 95;
+// bench/list_bench.cpp).
 const std::optional<std::array<wchar_t, 256>>& UpperBytes() {
   static const std::optional<std::array<wchar_t, 256>> table =
       []() -> std::optional<std::array<wchar_t, 256>> {

@@ -6,11 +6,12 @@
 // screen reader reads it (LVM_GETITEMTEXT, LVN_GETDISPINFO) and when the user
 // types the start of an entry to find it (LVN_ODFINDITEM), so a million
 // entries take no time to fill. A list box that holds its strings keeps them
-// readable as well, but took 36 s to fill with a million (bench/list_bench.cpp).
+// readable as well, but takes 19 s to fill with a million, a thousand times as
+// long as the owner-data list box did (bench/list_bench.cpp).
 //
 // Wine's list view clears an owner-data selection by visiting every row
-// (three seconds for a million); the one selected row is cleared first, so
-// that it finds nothing to clear. What is not a list box's way is undone here: a right-click
+// (a second or more for a million, on every click or arrow key); the one
+// selected row is cleared first, so that it finds nothing to clear. What is not a list box's way is undone here: a right-click
 // neither selects nor focuses, a click below the rows selects the last row, Ctrl does not take the
 // selection away, the one column always spans the list (no horizontal scrolling), and an empty list
 // shows its focus rectangle.
