@@ -30,6 +30,14 @@ class SelectRow:
 
 
 @dataclass(frozen=True)
+class TypeInList:
+    """Types `text` on the keyboard while the list has the focus (after a
+    pause, so that it starts a search of its own): the list selects the next
+    entry that starts with it."""
+    text: str
+
+
+@dataclass(frozen=True)
 class ContextMenu:
     """Right-clicks the list (over `row`, or below the rows when None), then
     clicks the context menu's item `item` by its layout name."""
@@ -153,6 +161,11 @@ SCENARIOS = [
              list_file=b"a\r\nb\r\nc\r\n",
              steps=[MainWindow(), SelectRow(0), ContextMenu("Lschen1", row=2)],
              list_after=b"b\r\nc\r\n"),
+    Scenario("typing a letter selects the next entry that starts with it, whatever its case",
+             list_file=b"alpha\r\nBeta\r\nbravo\r\ncharlie\r\n",
+             steps=[MainWindow(), SelectRow(0), TypeInList("b"), TypeInList("b"), Click("BitBtn2"),
+                    NoBox()],
+             list_after=b"alpha\r\nBeta\r\ncharlie\r\n"),
     Scenario("delete with nothing selected writes the list again",
              list_file=b"a\nb",
              steps=[MainWindow(), Click("BitBtn2"), NoBox()],

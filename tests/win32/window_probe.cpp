@@ -2,11 +2,16 @@
 // a screen reader or a test tool does, and prints what it finds (UTF-8):
 //   window_probe.exe rows      each row's text of ListBox1, one a line
 //   window_probe.exe selected  the selected row, -1 for none
-//   window_probe.exe rects     "client W H", then "ID LEFT TOP WIDTH HEIGHT"
-//                              for every control, in client pixels
+//   window_probe.exe rects     "ID LEFT TOP WIDTH HEIGHT" for every control, in
+//                              client pixels
+//   window_probe.exe client main|input  "WIDTH HEIGHT LEFT TOP": the main
+//                              window's or the input dialog's client area, its
+//                              corner in screen pixels
+//   window_probe.exe rowheight the height of the list's rows, -1 without rows
 // A list view's row text is asked for with LVM_GETITEMTEXT; its LVITEM and
-// text buffer must live in the program's own memory, so they are put there.
-// Exit code 1 when there is no window titled "Pirolan 1.0" with a list.
+// text buffer (or LVM_GETITEMRECT's RECT) must live in the program's own
+// memory, so they are put there.
+// Exit code 1 when there is no such window.
 
 #include <windows.h>
 
@@ -29,21 +34,21 @@ constexpr int kTextMax = 1024;
 
 void Print(const std::string& line) { std::fwrite(line.data(), 1, line.size(), stdout); }
 
-HWND FindMain() {
-  HWND found = nullptr;
+// The program's window that holds a control with this id.
+HWND FindWith(int control_id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{control_id, nullptr};
   ::EnumWindows(
-      [](HWND hwnd, LPARAM out) {
-        wchar_t title[32] = {};
-        ::GetWindowTextW(hwnd, title, 32);
-        if (std::wstring_view(title) != L"Pirolan 1.0" ||
-            ::GetDlgItem(hwnd, IDC_LISTBOX1) == nullptr) {
-          return TRUE;
-        }
-        *reinterpret_cast<HWND*>(out) = hwnd;
+      [](HWND hwnd, LPARAM param) {
+        auto& s = *reinterpret_cast<Search*>(param);
+        if (::GetDlgItem(hwnd, s.id) == nullptr || !::IsWindowVisible(hwnd)) return TRUE;
+        s.found = hwnd;
         return FALSE;
       },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 // Memory in another process, freed with it.
@@ -65,13 +70,21 @@ class RemoteMemory {
   void* at_;
 };
 
-int Rows(HWND list) {
+// Runs ask(process) with the list's process open for reading and writing its memory.
+template <typename Ask>
+int WithProcess(HWND list, Ask ask) {
   DWORD pid = 0;
   ::GetWindowThreadProcessId(list, &pid);
   const HANDLE process =
       ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
   if (process == nullptr) return 1;
-  {
+  const int code = ask(process);
+  ::CloseHandle(process);
+  return code;
+}
+
+int Rows(HWND list) {
+  return WithProcess(list, [&](HANDLE process) {
     const RemoteMemory remote(process, sizeof(LVITEMW) + kTextMax * sizeof(wchar_t));
     if (!remote) return 1;
     const auto rows = ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
@@ -89,15 +102,26 @@ int Rows(HWND list) {
       text.resize(static_cast<std::size_t>(length));
       Print(Utf8(text) + "\n");
     }
-  }
-  ::CloseHandle(process);
-  return 0;
+    return 0;
+  });
+}
+
+int RowHeight(HWND list) {
+  return WithProcess(list, [&](HANDLE process) {
+    const RemoteMemory remote(process, sizeof(RECT));
+    if (!remote) return 1;
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    ::WriteProcessMemory(process, remote.at(), &row, sizeof row, nullptr);
+    const bool got =
+        ::SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(remote.at())) != 0;
+    ::ReadProcessMemory(process, remote.at(), &row, sizeof row, nullptr);
+    Print(std::to_string(got ? row.bottom - row.top : -1) + "\n");
+    return 0;
+  });
 }
 
 void Rects(HWND main) {
-  RECT client{};
-  ::GetClientRect(main, &client);
-  Print("client " + std::to_string(client.right) + " " + std::to_string(client.bottom) + "\n");
   for (HWND child = ::GetWindow(main, GW_CHILD); child != nullptr;
        child = ::GetWindow(child, GW_HWNDNEXT)) {
     RECT r{};
@@ -109,12 +133,26 @@ void Rects(HWND main) {
   }
 }
 
+int Client(HWND window) {
+  if (window == nullptr) return 1;
+  RECT client{};
+  ::GetClientRect(window, &client);
+  POINT corner{0, 0};
+  ::ClientToScreen(window, &corner);
+  Print(std::to_string(client.right) + " " + std::to_string(client.bottom) + " " +
+        std::to_string(corner.x) + " " + std::to_string(corner.y) + "\n");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);  // lines end in LF alone
   const std::string_view what = argc > 1 ? argv[1] : "";
-  const HWND main = FindMain();
+  if (what == "client" && argc > 2) {
+    return Client(FindWith(std::string_view(argv[2]) == "input" ? IDC_VALUE : IDC_LISTBOX1));
+  }
+  const HWND main = FindWith(IDC_LISTBOX1);
   if (main == nullptr) return 1;
   const HWND list = ::GetDlgItem(main, IDC_LISTBOX1);
   if (what == "rows") return Rows(list);
@@ -128,6 +166,7 @@ int main(int argc, char** argv) {
     Rects(main);
     return 0;
   }
-  std::fputs("usage: window_probe.exe rows|selected|rects\n", stderr);
+  if (what == "rowheight") return RowHeight(list);
+  std::fputs("usage: window_probe.exe rows|selected|rects|rowheight|client main|input\n", stderr);
   return 2;
 }
