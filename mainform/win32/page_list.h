@@ -9,12 +9,13 @@
 // readable as well, but takes 19 s to fill with a million, a thousand times as
 // long as the owner-data list box did (bench/list_bench.cpp).
 //
-// Wine's list view clears an owner-data selection by visiting every row
-// (a second or more for a million, on every click or arrow key); the one
-// selected row is cleared first, so that it finds nothing to clear. What is not a list box's way is undone here: a right-click
-// neither selects nor focuses, a click below the rows selects the last row, Ctrl does not take the
-// selection away, the one column always spans the list (no horizontal scrolling), and an empty list
-// shows its focus rectangle.
+// What is not a list box's way is undone here: a right-click neither selects
+// nor focuses, a click below the rows selects the last row, Ctrl does not
+// take the selection away, the one column always spans the list (no
+// horizontal scrolling), and an empty list shows its focus rectangle.
+// Wine's list view clears an owner-data selection by visiting every row (a
+// second or more for a million, on every click or arrow key); the one
+// selected row is cleared first, so that it finds nothing to clear.
 
 #include <windows.h>
 

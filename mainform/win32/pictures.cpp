@@ -30,7 +30,8 @@ std::vector<int> StoredSizes(HINSTANCE instance, int icon_id) {
   const DWORD bytes = group != nullptr ? ::SizeofResource(instance, group) : 0;
   const auto* dir = static_cast<const BYTE*>(::LockResource(::LoadResource(instance, group)));
   if (dir == nullptr || bytes < 6) return sizes;
-  const std::size_t count = std::min<std::size_t>(dir[4] | dir[5] << 8, (bytes - 6) / 14);
+  const std::size_t count =
+      std::min<std::size_t>(static_cast<std::size_t>(dir[4] | dir[5] << 8), (bytes - 6) / 14);
   for (std::size_t i = 0; i < count; ++i) {
     const BYTE width = dir[6 + 14 * i];
     sizes.push_back(width == 0 ? 256 : width);
