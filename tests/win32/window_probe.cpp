@@ -34,20 +34,22 @@ constexpr int kTextMax = 1024;
 
 void Print(const std::string& line) { std::fwrite(line.data(), 1, line.size(), stdout); }
 
+struct Search {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK Holds(HWND hwnd, LPARAM param) {
+  auto& search = *reinterpret_cast<Search*>(param);
+  if (::GetDlgItem(hwnd, search.id) == nullptr || !::IsWindowVisible(hwnd)) return TRUE;
+  search.found = hwnd;
+  return FALSE;
+}
+
 // The program's window that holds a control with this id.
 HWND FindWith(int control_id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{control_id, nullptr};
-  ::EnumWindows(
-      [](HWND hwnd, LPARAM param) {
-        auto& s = *reinterpret_cast<Search*>(param);
-        if (::GetDlgItem(hwnd, s.id) == nullptr || !::IsWindowVisible(hwnd)) return TRUE;
-        s.found = hwnd;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  Search search{control_id, nullptr};
+  ::EnumWindows(Holds, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
