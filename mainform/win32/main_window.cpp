@@ -57,7 +57,7 @@ constexpr std::array<Placement, 8> kLayout = {{
 }};
 constexpr SIZE kClient{CLIENT_FORM1};
 constexpr int kStatusPanel0Width = WIDTH_STATUSBAR1_PANEL0;
-constexpr int kImageSize = kLayout[0].rect.width;
+constexpr int kImageSize = PixelRect{RECT_IMAGE1}.width;
 constexpr int kPictureSize = 16;
 constexpr int kPictureSpacing = 4;  // between a button's picture and its caption
 
