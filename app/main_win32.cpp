@@ -4,8 +4,6 @@
 #include <windows.h>
 #undef MessageBox
 
-#include <commctrl.h>
-
 #include <exception>
 
 #include "main_window.h"
@@ -13,8 +11,6 @@
 #include "pirolan/wide.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
-  ::InitCommonControlsEx(&controls);
   try {
     pirolan::win32::MainWindow window(instance, &pirolan::FilesDirectory);
     window.Show(show_command);

@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "input_query.h"
+#include "layout.h"
 #include "message.h"
 #include "pictures.h"
 #include "pirolan/error.h"
-#include "pirolan/text.h"
 #include "pirolan/wide.h"
 #include "resource.h"
 #include "scaling.h"
@@ -45,39 +45,29 @@ constexpr std::array<Picture, 3> kPictures = {{
     {IDB_CREATE, IDC_BITBTN3, 0},
 }};
 
-constexpr int kImageSize = 32;
+constexpr std::array<Placement, 8> kLayout = {{
+    {IDC_IMAGE1, {RECT_IMAGE1}},
+    {IDC_LABEL1, {RECT_LABEL1}},
+    {IDC_LABEL2, {RECT_LABEL2}},
+    {IDC_LISTBOX1, {RECT_LISTBOX1}},
+    {IDC_BITBTN1, {RECT_BITBTN1}},
+    {IDC_BITBTN2, {RECT_BITBTN2}},
+    {IDC_BITBTN3, {RECT_BITBTN3}},
+    {IDC_STATUSBAR1, {RECT_STATUSBAR1}},
+}};
+constexpr SIZE kClient{CLIENT_FORM1};
+constexpr int kStatusPanel0Width = WIDTH_STATUSBAR1_PANEL0;
+constexpr int kImageSize = PixelRect{RECT_IMAGE1}.width;
 constexpr int kPictureSize = 16;
 constexpr int kPictureSpacing = 4;  // between a button's picture and its caption
-constexpr int kStatusPanel0Width = 191;
-constexpr int kRowIndent = 2;
-
-template <typename T>
-T ScaleFrom(T value, UINT from, UINT to) {
-  return static_cast<T>(
-      ::MulDiv(static_cast<int>(value), static_cast<int>(to), static_cast<int>(from)));
-}
-
-// A control's rectangle in its parent's client coordinates.
-RECT ClientRectOf(HWND child) {
-  RECT rect{};
-  ::GetWindowRect(child, &rect);
-  ::MapWindowPoints(HWND_DESKTOP, ::GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
-  return rect;
-}
-
-// A row's text: list entries are bytes in the system's code page.
-std::wstring RowText(std::string_view entry) {
-  try {
-    return Wide(EntryToUtf8(entry));
-  } catch (const std::exception&) {
-    return {entry.begin(), entry.end()};
-  }
-}
 
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance, std::function<std::string()> program_dir)
     : instance_(instance), form_(*this, std::move(program_dir)), popup_(instance, IDM_POPUPMENU1) {
+  INITCOMMONCONTROLSEX controls{sizeof controls,
+                                ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES};
+  ::InitCommonControlsEx(&controls);
   // The dialog procedure takes the window over in WM_INITDIALOG.
   const HWND hwnd = ::CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_FORM1), nullptr, DialogProc,
                                          reinterpret_cast<LPARAM>(this));
@@ -109,10 +99,10 @@ INT_PTR CALLBACK MainWindow::DialogProc(HWND hwnd, UINT message, WPARAM wparam, 
     return TRUE;
   }
   if (self == nullptr) {
-    // The list box asks for its row height while the dialog is being built.
+    // The list asks for its row height while the dialog is being built.
     if (message == WM_MEASUREITEM) {
       auto& measure = *FromParam<MEASUREITEMSTRUCT*>(lparam);
-      if (measure.CtlType != ODT_LISTBOX) return FALSE;
+      if (measure.CtlType != ODT_LISTVIEW) return FALSE;
       measure.itemHeight =
           static_cast<UINT>(FontHeight(FromParam<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0))));
       return TRUE;
@@ -133,12 +123,14 @@ INT_PTR MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND:
       OnCommand(LOWORD(wparam), HIWORD(wparam));
       return TRUE;
+    case WM_NOTIFY:
+      return OnNotify(*FromParam<const NMHDR*>(lparam)) ? TRUE : FALSE;
     case WM_CONTEXTMENU:
       OnContextMenu(FromParam<HWND>(wparam), lparam);
       return TRUE;
     case WM_MEASUREITEM: {
       auto& measure = *FromParam<MEASUREITEMSTRUCT*>(lparam);
-      if (measure.CtlType == ODT_LISTBOX) {
+      if (measure.CtlType == ODT_LISTVIEW) {
         measure.itemHeight = static_cast<UINT>(FontHeight(form_font_.get()));
         return TRUE;
       }
@@ -146,8 +138,8 @@ INT_PTR MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_DRAWITEM: {
       const auto& draw = *FromParam<const DRAWITEMSTRUCT*>(lparam);
-      if (draw.CtlType == ODT_LISTBOX) {
-        DrawRow(draw);
+      if (draw.CtlType == ODT_LISTVIEW) {
+        if (list_) list_->Draw(draw);
         return TRUE;
       }
       return popup_.Draw(draw) ? TRUE : FALSE;
@@ -175,16 +167,9 @@ INT_PTR MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 
 void MainWindow::OnInitDialog(HWND hwnd) {
   window_.reset(hwnd);
-  RECT client{};
-  ::GetClientRect(hwnd, &client);
-  layout_client_ = {client.right, client.bottom};
-  layout_dpi_ = WindowDpi(hwnd);
   TakeOverDpiScaling(hwnd);
-  for (HWND child = ::GetWindow(hwnd, GW_CHILD); child != nullptr;
-       child = ::GetWindow(child, GW_HWNDNEXT)) {
-    layout_.push_back({::GetDlgCtrlID(child), ClientRectOf(child)});
-  }
-  ApplyDpi(layout_dpi_, nullptr);
+  list_.emplace(Item(IDC_LISTBOX1), form_.ListBox1.Items);
+  ApplyDpi(WindowDpi(hwnd), nullptr);
   for (std::size_t panel = 0; panel < form_.StatusBar1.Panels.size(); ++panel) {
     StatusPanelChanged(panel);
   }
@@ -195,47 +180,25 @@ void MainWindow::OnInitDialog(HWND hwnd) {
 
 void MainWindow::ApplyDpi(UINT dpi, const POINT* at) {
   const HWND window = hwnd();
-  for (const Placement& placed : layout_) {
-    const RECT& r = placed.rect;
-    ::SetWindowPos(Item(placed.id), nullptr, ScaleFrom(r.left, layout_dpi_, dpi),
-                   ScaleFrom(r.top, layout_dpi_, dpi),
-                   ScaleFrom(r.right - r.left, layout_dpi_, dpi),
-                   ScaleFrom(r.bottom - r.top, layout_dpi_, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  if (at != nullptr) {
-    const SIZE client{ScaleFrom(layout_client_.cx, layout_dpi_, dpi),
-                      ScaleFrom(layout_client_.cy, layout_dpi_, dpi)};
-    const RECT frame =
-        WindowRectFor(client, static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE)),
-                      static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE)), dpi);
-    ::SetWindowPos(window, nullptr, at->x, at->y, frame.right - frame.left,
-                   frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    // The frame may keep its old thickness a while: what the client still
-    // misses goes on the window.
-    RECT got{};
-    ::GetClientRect(window, &got);
-    if (got.right != client.cx || got.bottom != client.cy) {
-      ::SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + client.cx - got.right,
-                     frame.bottom - frame.top + client.cy - got.bottom,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-  }
 
   // New handles go to the controls before the old ones are freed.
   FontHandle form_font = MakeFont(L"Arial", 11, false, false, ANSI_CHARSET, dpi);
   FontHandle label1_font = MakeFont(L"Arial", 13, true, true, DEFAULT_CHARSET, dpi);
   FontHandle label2_font = MakeFont(L"Verdana", 11, false, false, DEFAULT_CHARSET, dpi);
-  for (const Placement& placed : layout_) {
+  for (const Placement& placed : kLayout) {
     const HFONT font = placed.id == IDC_LABEL1   ? label1_font.get()
                        : placed.id == IDC_LABEL2 ? label2_font.get()
                                                  : form_font.get();
     ::SendMessageW(Item(placed.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
-  ::SendMessageW(Item(IDC_LISTBOX1), LB_SETITEMHEIGHT, 0,
-                 MAKELPARAM(FontHeight(form_font.get()), 0));
+  list_->SetFont(form_font.get());
   form_font_ = std::move(form_font);
   label1_font_ = std::move(label1_font);
   label2_font_ = std::move(label2_font);
+
+  // After the fonts: a list view asks for its row height when it is moved.
+  SizeClient(window, kClient, dpi, at);
+  PlaceControls(window, kLayout, dpi);
 
   IconHandle image = LoadIconSized(instance_, IDI_PIROLAN, Scale(kImageSize, dpi));
   ::SendMessageW(Item(IDC_IMAGE1), STM_SETICON, reinterpret_cast<WPARAM>(image.get()), 0);
@@ -277,17 +240,20 @@ void MainWindow::CentreOnScreen() const {
 }
 
 void MainWindow::OnCommand(UINT id, UINT code) {
-  if (id == IDC_LISTBOX1) {
-    if (code == LBN_SELCHANGE) {
-      form_.ListBox1.ItemIndex =
-          static_cast<int>(::SendMessageW(Item(IDC_LISTBOX1), LB_GETCURSEL, 0, 0));
-    }
-    return;
-  }
   if (code != BN_CLICKED) return;  // menu commands arrive with 0 as well
   for (const Command& command : kCommands) {
     if (command.id == id) form_.Dispatch(command.handler);
   }
+}
+
+bool MainWindow::OnNotify(const NMHDR& header) {
+  LRESULT result = 0;
+  if (!list_ || header.hwndFrom != list_->hwnd() || !list_->OnNotify(header, result)) {
+    return false;
+  }
+  if (header.code == LVN_ITEMCHANGED) form_.ListBox1.ItemIndex = list_->Selection();
+  ::SetWindowLongPtrW(hwnd(), DWLP_MSGRESULT, result);
+  return true;
 }
 
 void MainWindow::OnContextMenu(HWND target, LPARAM where) const {
@@ -301,46 +267,25 @@ void MainWindow::OnContextMenu(HWND target, LPARAM where) const {
   popup_.Open(hwnd(), at);
 }
 
-void MainWindow::DrawRow(const DRAWITEMSTRUCT& draw) const {
-  const HDC dc = draw.hDC;
-  const RECT& rect = draw.rcItem;
-  const bool row =
-      draw.itemID != static_cast<UINT>(-1) && draw.itemID < form_.ListBox1.Items.Count();
-  if (!row) {
-    // An empty list shows only its focus, which toggles.
-    if ((draw.itemAction & ODA_FOCUS) != 0) ::DrawFocusRect(dc, &rect);
-    return;
-  }
-  const bool selected = (draw.itemState & ODS_SELECTED) != 0;
-  const std::wstring text = RowText(form_.ListBox1.Items[draw.itemID]);
-  const Selected font(dc, form_font_.get());
-  ::SetBkColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  ::ExtTextOutW(dc, rect.left + kRowIndent, rect.top, ETO_OPAQUE | ETO_CLIPPED, &rect, text.c_str(),
-                static_cast<UINT>(text.size()), nullptr);
-  if ((draw.itemState & ODS_FOCUS) != 0) ::DrawFocusRect(dc, &rect);
-}
-
 void MainWindow::ListReset() {
-  const HWND list = Item(IDC_LISTBOX1);
-  ::SendMessageW(list, LB_SETCOUNT, form_.ListBox1.Items.Count(), 0);
-  ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(form_.ListBox1.ItemIndex), 0);
+  list_->Refill();
+  list_->Select(form_.ListBox1.ItemIndex);
 }
 
 void MainWindow::ListInserted(std::size_t row) {
-  const LRESULT result = ::SendMessageW(Item(IDC_LISTBOX1), LB_INSERTSTRING, row, 0);
-  if (result == LB_ERR || result == LB_ERRSPACE) {
-    // The list box could not take the row: the entry goes again, so that
+  if (!list_->Refill()) {
+    // The list could not take the row: the entry goes again, so that
     // nothing else of the command happens.
     form_.ListBox1.Items.Delete(row);
     throw Error(std::string(msg::kInsertLine));
   }
+  if (list_->Selection() != form_.ListBox1.ItemIndex) list_->Select(form_.ListBox1.ItemIndex);
 }
 
-void MainWindow::ListRemoved(std::size_t row) {
-  const HWND list = Item(IDC_LISTBOX1);
-  ::SendMessageW(list, LB_DELETESTRING, row, 0);
-  ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+void MainWindow::ListRemoved(std::size_t) {
+  list_->Select(-1);
+  list_->Refill();
+  list_->Select(-1);
 }
 
 void MainWindow::StatusPanelChanged(std::size_t panel) {

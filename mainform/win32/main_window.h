@@ -10,11 +10,12 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "handles.h"
 #include "mainform.h"
+#include "page_list.h"
 #include "popup_menu.h"
 
 namespace pirolan::win32 {
@@ -50,10 +51,10 @@ class MainWindow final : public FormHost {
   INT_PTR OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void OnInitDialog(HWND hwnd);
   void OnCommand(UINT id, UINT code);
+  bool OnNotify(const NMHDR& header);
   void OnContextMenu(HWND target, LPARAM where) const;
-  void DrawRow(const DRAWITEMSTRUCT& draw) const;
-  // Fonts, pictures and positions for the monitor's dots per inch; at is the
-  // window's new top-left corner, if it moves.
+  // Fonts, pictures, sizes and positions for the monitor's dots per inch; at
+  // is the window's new top-left corner, if it moves.
   void ApplyDpi(UINT dpi, const POINT* at);
   void CentreOnScreen() const;
   [[nodiscard]] HWND Item(int id) const;
@@ -61,15 +62,6 @@ class MainWindow final : public FormHost {
   HINSTANCE instance_;
   TForm1 form_;
   PopupMenu popup_;
-
-  // Where the dialog manager put each control, at layout_dpi_.
-  struct Placement {
-    int id;
-    RECT rect;
-  };
-  std::vector<Placement> layout_;
-  SIZE layout_client_{};
-  UINT layout_dpi_ = USER_DEFAULT_SCREEN_DPI;
 
   FontHandle form_font_;
   FontHandle label1_font_;
@@ -80,7 +72,8 @@ class MainWindow final : public FormHost {
   std::array<IconHandle, 3> button_pictures_;  // add, delete, create
   std::array<IconHandle, 3> menu_pictures_;
 
-  WindowHandle window_;  // last, so it goes first, while what it draws with is still there
+  std::optional<PageList> list_;  // ListBox1, once the window exists
+  WindowHandle window_;           // last, so it goes first, while what it draws with is still there
 };
 
 }  // namespace pirolan::win32

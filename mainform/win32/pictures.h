@@ -11,7 +11,8 @@ namespace pirolan::win32 {
 // gap transparent columns on its right keep a caption beside it apart.
 IconHandle LoadPicture(HINSTANCE instance, int bitmap_id, int size, int gap = 0);
 
-// An icon resource at size × size pixels (its nearest stored size, scaled).
+// An icon resource at size × size pixels: the stored image of that size, or
+// the nearest larger one averaged down smoothly.
 IconHandle LoadIconSized(HINSTANCE instance, int icon_id, int size);
 
 }  // namespace pirolan::win32

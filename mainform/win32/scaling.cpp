@@ -52,6 +52,38 @@ RECT WindowRectFor(SIZE client, DWORD style, DWORD ex_style, UINT dpi) {
   return rect;
 }
 
+RECT ScaleRect(const PixelRect& rect, UINT dpi) {
+  return {Scale(rect.left, dpi), Scale(rect.top, dpi), Scale(rect.left + rect.width, dpi),
+          Scale(rect.top + rect.height, dpi)};
+}
+
+void PlaceControls(HWND dialog, std::span<const Placement> layout, UINT dpi) {
+  for (const Placement& placed : layout) {
+    const RECT r = ScaleRect(placed.rect, dpi);
+    ::SetWindowPos(::GetDlgItem(dialog, placed.id), nullptr, r.left, r.top, r.right - r.left,
+                   r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void SizeClient(HWND window, SIZE client, UINT dpi, const POINT* at) {
+  const SIZE want{Scale(client.cx, dpi), Scale(client.cy, dpi)};
+  const RECT frame = WindowRectFor(want, static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE)),
+                                   static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE)), dpi);
+  const UINT move = at != nullptr ? 0u : SWP_NOMOVE;
+  ::SetWindowPos(window, nullptr, at != nullptr ? at->x : 0, at != nullptr ? at->y : 0,
+                 frame.right - frame.left, frame.bottom - frame.top,
+                 move | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The frame may keep its old thickness a while: what the client still
+  // misses goes on the window.
+  RECT got{};
+  ::GetClientRect(window, &got);
+  if (got.right != want.cx || got.bottom != want.cy) {
+    ::SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + want.cx - got.right,
+                   frame.bottom - frame.top + want.cy - got.bottom,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 FontHandle MakeFont(const wchar_t* face, int pixels, bool bold, bool italic, BYTE charset,
                     UINT dpi) {
   return FontHandle(::CreateFontW(-Scale(pixels, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,

@@ -2,7 +2,7 @@
 """Runs the scenario table (scenarios.py) against the real program through
 one platform's driver and checks what every scenario left behind.
 
-    runner.py --driver linux --build build/native [--only TEXT] [--shots DIR]
+    runner.py --driver linux --build build/native [--only TEXT] [--shots DIR] [--dpi N]
 """
 
 import argparse
@@ -100,6 +100,9 @@ class Run:
             d.click(step.control)
         elif isinstance(step, sc.SelectRow):
             d.select_row(step.row)
+        elif isinstance(step, sc.TypeInList):
+            time.sleep(0.6)  # a search of its own, not the end of the last one
+            d.type_text(step.text)
         elif isinstance(step, sc.ContextMenu):
             d.open_context_menu(step.row, step.key)
             d.hover_menu_item(step.item)
@@ -195,13 +198,15 @@ def read(path):
         return None
 
 
-def make_driver(name, build):
+def make_driver(name, build, dpi):
     if name == "linux":
+        if dpi != 96:
+            raise SystemExit("--dpi: only the wine driver sets the dots per inch")
         from linux_driver import LinuxDriver
         return LinuxDriver(build, REPO)
     if name == "wine":
         from wine_driver import WineDriver
-        return WineDriver(build, REPO)
+        return WineDriver(build, REPO, dpi)
     raise SystemExit(f"no driver {name!r}")
 
 
@@ -212,6 +217,8 @@ def main():
     parser.add_argument("--only", action="append",
                         help="run the scenarios whose name holds this text (repeatable)")
     parser.add_argument("--shots", help="save screenshots of every window here")
+    parser.add_argument("--dpi", type=int, default=96,
+                        help="the monitor's dots per inch (wine driver: the prefix's LogPixels)")
     args = parser.parse_args()
 
     chosen = [s for s in sc.SCENARIOS if not args.only or any(o in s.name for o in args.only)]
@@ -220,7 +227,7 @@ def main():
     chosen = [s for s in chosen if args.driver not in s.not_on]
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
-    driver = make_driver(args.driver, os.path.abspath(args.build))
+    driver = make_driver(args.driver, os.path.abspath(args.build), args.dpi)
     server = PageServer()
     failed = skipped = 0
     with tempfile.TemporaryDirectory(prefix="pirolan-e2e-") as work:

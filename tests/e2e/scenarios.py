@@ -30,6 +30,14 @@ class SelectRow:
 
 
 @dataclass(frozen=True)
+class TypeInList:
+    """Types `text` on the keyboard while the list has the focus (after a
+    pause, so that it starts a search of its own): the list selects the next
+    entry that starts with it."""
+    text: str
+
+
+@dataclass(frozen=True)
 class ContextMenu:
     """Right-clicks the list (over `row`, or below the rows when None), or
     presses `key` ("shift+F10", "Menu") while the list has the focus; then
@@ -206,6 +214,11 @@ SCENARIOS = [
              steps=[MainWindow(), SelectRow(0), ContextMenu("Hinzufgen1", key="Menu"),
                     InputDialog("http://taste.example/")],
              list_after=A + b"http://taste.example/\r\n"),
+    Scenario("typing a letter selects the next entry that starts with it, whatever its case",
+             list_file=b"alpha\r\nBeta\r\nbravo\r\ncharlie\r\n",
+             steps=[MainWindow(), SelectRow(0), TypeInList("b"), TypeInList("b"), Click("BitBtn2"),
+                    NoBox()],
+             list_after=b"alpha\r\nBeta\r\ncharlie\r\n"),
     Scenario("delete with nothing selected writes the list again",
              list_file=b"a\nb",
              steps=[MainWindow(), Click("BitBtn2"), NoBox()],

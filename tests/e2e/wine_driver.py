@@ -19,7 +19,6 @@ WINE = os.environ.get("WINE", "/usr/lib/wine/wine64")
 WINESERVER = os.environ.get("WINESERVER", "/usr/lib/wine/wineserver")
 
 TITLE = "Pirolan 1.0"
-CLIENT = (321, 231)
 BROWSER_KEY = r"HKCU\Software\Microsoft\Internet Explorer\Main"
 # Values a user's browser key holds beside the start page; they must survive.
 OTHER_VALUES = {"Search Page": "http://www.example.com/suche", "Window Title": "Internet"}
@@ -29,32 +28,42 @@ FIXED_FRAME = 3
 RED_PIXELS = 40
 
 
-def read_rc_layout(path):
-    """From the resource script: each dialog's size and its controls'
-    rectangles in dialog units, by layout name (IDC_BITBTN1 -> BitBtn1 as
-    the names in the layout table are spelt, matched without case), and each
-    menu's item names in order."""
-    # A statement goes on over the lines indented deeper than its own.
-    lines = []
-    for line in open(path, encoding="utf-8"):
-        if lines and re.match(r"   +\S", line) and not line.lstrip().startswith("//"):
-            lines[-1] = lines[-1].rstrip() + " " + line.strip()
-        else:
-            lines.append(line.rstrip())
+def read_layout(res_dir):
+    """The windows' layouts: from res/pirolan.rc which controls each dialog
+    holds, from res/layout.h their rectangles in pixels at 96 dpi, by layout
+    name as the names in the layout table are spelt, matched without case
+    (IDC_BITBTN1 -> "bitbtn1", IDOK -> "idok"), with each dialog's client
+    size as "size"; each menu's item names in order; the control ids of
+    res/resource.h by layout name."""
+    defines = {}
+    for header in ("layout.h", "resource.h"):
+        for line in open(os.path.join(res_dir, header), encoding="utf-8"):
+            if m := re.match(r"#define (\w+) (\d+(?:, \d+)*)\s*$", line):
+                defines[m.group(1)] = tuple(int(v) for v in m.group(2).split(", "))
     dialogs, menus, current, menu = {}, {}, None, None
-    for line in lines:
-        if m := re.match(r"(\w+) DIALOGEX \d+, \d+, (\d+), (\d+)", line):
-            current = dialogs[m.group(1)] = {"size": (int(m.group(2)), int(m.group(3)))}
+    for line in open(os.path.join(res_dir, "pirolan.rc"), encoding="utf-8"):
+        if m := re.match(r"(\w+) DIALOGEX \d+, \d+, (CLIENT_\w+)", line):
+            current = dialogs[m.group(1)] = {"size": defines[m.group(2)]}
         elif m := re.match(r"(\w+) MENU\b", line):
             menu = menus[m.group(1)] = []
         elif menu is not None and "MENUITEM" in line:
             menu += [name.lower() for name in re.findall(r'MENUITEM "[^"]*", IDM_(\w+)', line)]
-        elif current is not None and (m := re.search(
-                r"\b(?:IDC_(\w+)|(IDOK|IDCANCEL))\s*,(?:[^,]*,)*?\s*(\d+), (\d+), (\d+), (\d+)\s*(?:,.*)?$",
-                line)):
-            name = (m.group(1) or m.group(2)).lower()
-            current[name] = tuple(int(m.group(i)) for i in range(3, 7))
-    return dialogs, menus
+        elif current is not None:
+            for name in re.findall(r"\bRECT_(\w+)", line):
+                current[name.lower()] = defines["RECT_" + name]
+    ids = {name[4:].lower(): value[0] for name, value in defines.items() if name.startswith("IDC_")}
+    return dialogs, menus, ids
+
+
+def list_rows(list_file):
+    """The rows a list file at start gives: its lines (CR LF, CR or LF; a NUL
+    ends it) in the system's code page, Windows-1252; none without a file."""
+    if not isinstance(list_file, bytes):
+        return []
+    lines = re.split(rb"\r\n|\r|\n", list_file.split(b"\0")[0])
+    if lines[-1] == b"":
+        lines.pop()
+    return [line.decode("cp1252", errors="replace") for line in lines]
 
 
 def control_key(name):
@@ -71,12 +80,16 @@ class WineDriver(LinuxDriver):
     has_browser = False  # Debian's Wine has no engine for Internet Explorer's pages
     has_window_manager = False  # Wine draws the frames of its unmanaged windows itself
 
-    def __init__(self, build_dir, repo_root):  # pylint: disable=super-init-not-called
+    def __init__(self, build_dir, repo_root, dpi=96):  # pylint: disable=super-init-not-called
         # What the Linux driver's own start would look up is not here.
         self.program = os.path.join(build_dir, "app", "Pirolan.exe")
-        if not os.path.isfile(self.program):
-            raise DriverError(f"no program at {self.program}")
-        self.dialogs, self.menus = read_rc_layout(os.path.join(repo_root, "res", "pirolan.rc"))
+        # Reads the window from outside, as a screen reader does (tests/win32/window_probe.cpp).
+        self.probe = os.path.join(build_dir, "tests", "window_probe.exe")
+        for needed in (self.program, self.probe):
+            if not os.path.isfile(needed):
+                raise DriverError(f"no program at {needed}")
+        self.dialogs, self.menus, self.ids = read_layout(os.path.join(repo_root, "res"))
+        self.dpi = dpi
         self.x11 = X11Messages()  # Wine takes WM_DELETE_WINDOW as the close box
         self.xvfb = None
         self.proc = None
@@ -99,11 +112,9 @@ class WineDriver(LinuxDriver):
         # No window manager: Wine places the windows and draws their frames,
         # and does not wait for a manager's answer each time one hides.
         self._reg("add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N", "/f")
-        metrics = self._reg("query", r"HKCU\Control Panel\Desktop\WindowMetrics", "/v",
-                            "CaptionHeight")
-        found = re.search(r"CaptionHeight\s+REG_SZ\s+(\d+)", metrics)
-        # A caption is the caption height plus its one-pixel rule.
-        self.caption = int(found.group(1)) + 1 if found else 19
+        # The monitor's dots per inch, as the prefix's LogPixels.
+        self._reg("add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                  str(self.dpi), "/f")
 
     def close_session(self):
         self._run(WINESERVER, "-k", check=False)
@@ -126,6 +137,9 @@ class WineDriver(LinuxDriver):
         # The program folder and list file; Wine shows a file without write
         # permission as read-only.
         paths = super().prepare(scenario)
+        self.rows = list_rows(scenario.list_file)
+        self.pitch = None
+        self.clients = {}
         self._reg("delete", BROWSER_KEY, "/f")
         self.profile = scenario.profile
         if scenario.profile:
@@ -154,9 +168,14 @@ class WineDriver(LinuxDriver):
             found.append((int(wid), name.group(1) if name else "", functions))
         return found
 
-    def _client_origin(self, wid):
-        x, y, _, _ = self._geometry(wid)
-        return x + FIXED_FRAME, y + FIXED_FRAME + self.caption
+    def _client(self, wid):
+        """The client area of the main window or of the input dialog, as
+        (width, height, left, top) on the screen, read from outside: frame
+        and caption grow with the dots per inch."""
+        if wid not in self.clients:
+            which = "main" if wid == self.main else "input"
+            self.clients[wid] = tuple(int(v) for v in self._probe("client", which).split())
+        return self.clients[wid]
 
     def _main_window(self):
         # Of the windows titled "Pirolan 1.0" only the main window can be
@@ -172,24 +191,37 @@ class WineDriver(LinuxDriver):
         self._run("xdotool", "mousemove", str(x), str(y), "click", str(button))
 
     def _point(self, dialog, wid, control, fx=0.5, fy=0.5):
-        """A point inside a control, in screen pixels: the resource's dialog
-        units scaled by the client's size."""
+        """A point inside a control, in screen pixels: the layout's pixels
+        scaled by the client's size."""
         layout = self.dialogs[dialog]
-        units_w, units_h = layout["size"]
         x, y, w, h = layout[control_key(control)]
-        ox, oy = self._client_origin(wid)
-        _, _, width, height = self._geometry(wid)
-        sx = (width - 2 * FIXED_FRAME) / units_w
-        sy = (height - 2 * FIXED_FRAME - self.caption) / units_h
+        width, height, ox, oy = self._client(wid)
+        sx, sy = width / layout["size"][0], height / layout["size"][1]
         return int(ox + (x + w * fx) * sx), int(oy + (y + h * fy) * sy)
+
+    def _probe(self, *command):
+        """What window_probe.exe prints (UTF-8) about the program's window."""
+        r = subprocess.run([WINE, self.probe, *command], env=self.env, capture_output=True,
+                           timeout=30)
+        if r.returncode != 0:
+            raise DriverError(f"window_probe {' '.join(command)}: exit code {r.returncode}")
+        return r.stdout.decode("utf-8")
+
+    def _scaled_problem(self, what, got, pixels):
+        """A measure against the layout's: exact at 96 dpi, within a pixel of
+        pixels × dpi/96 elsewhere."""
+        miss = abs(got - pixels * self.dpi / 96)
+        return [f"{what} is {got} at {self.dpi} dpi, for {pixels} at 96 dpi"] \
+            if miss > (0 if self.dpi == 96 else 1) else []
 
     def check_main_window(self):
         wid = self._main_window()
         problems = []
         x, y, w, h = self._geometry(wid)
-        client = (w - 2 * FIXED_FRAME, h - 2 * FIXED_FRAME - self.caption)
-        if client != CLIENT:
-            problems.append(f"client size {client[0]} x {client[1]}")
+        layout = self.dialogs["IDD_FORM1"]
+        client = self._client(wid)
+        problems += self._scaled_problem("client width", client[0], layout["size"][0])
+        problems += self._scaled_problem("client height", client[1], layout["size"][1])
         cx, cy = (SCREEN[0] - w) / 2, (SCREEN[1] - h) / 2
         if abs(x - cx) > 1 or abs(y - cy) > 1:
             problems.append(f"at {x},{y}, not centred")
@@ -203,8 +235,26 @@ class WineDriver(LinuxDriver):
             problems.append(f"window functions {functions:#x}")
         # The window's big and small icons, from the eight sizes of the file.
         sizes = {int(s) for s in re.findall(r"Icon \((\d+) x \1\)", props)}
-        if not {16, 32} <= sizes:
+        if not {round(16 * self.dpi / 96), round(32 * self.dpi / 96)} <= sizes:
             problems.append(f"icon sizes {sorted(sizes)}")
+        # Every control where the layout puts it, read from outside.
+        placed = {}
+        for line in self._probe("rects").splitlines():
+            values = [int(v) for v in line.split()]
+            placed[values[0]] = values[1:]
+        for name, rect in layout.items():
+            if name == "size":
+                continue
+            got = placed.get(self.ids[name])
+            if got is None:
+                problems.append(f"no {name}")
+                continue
+            for what, g, want in zip(("left", "top", "width", "height"), got, rect):
+                problems += self._scaled_problem(f"{name} {what}", g, want)
+        # The rows as a screen reader reads them: the list file's entries.
+        rows = self._probe("rows").split("\n")[:-1]
+        if rows != self.rows:
+            problems.append(f"rows read from outside: {rows!r}, not {self.rows!r}")
         return problems
 
     def click(self, control):
@@ -221,9 +271,11 @@ class WineDriver(LinuxDriver):
         return x + 20, y + 2 + row * pitch + pitch // 2
 
     def row_pitch(self):
-        """The list's rows are as high as its font's cell: Arial 11 px, here
-        Liberation Sans, 12 pixels."""
-        return 12
+        """The list's rows are as high as its font's cell (Arial 11 px, here
+        Liberation Sans: 12 pixels at 96 dpi), read from outside."""
+        if self.pitch is None:
+            self.pitch = int(self._probe("rowheight"))
+        return self.pitch
 
     def open_context_menu(self, row, key=None):
         if key:

@@ -1,5 +1,6 @@
 #include "dialog_robot.h"
 
+#include <commctrl.h>
 #include <cstring>
 #include <vector>
 
@@ -85,6 +86,18 @@ std::wstring WindowText(HWND hwnd) {
   text.resize(
       static_cast<std::size_t>(::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
   return text;
+}
+
+RECT ClientRectOf(HWND child) {
+  RECT rect{};
+  ::GetWindowRect(child, &rect);
+  ::MapWindowPoints(HWND_DESKTOP, ::GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+int ListSelection(HWND list) {
+  return static_cast<int>(
+      ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
 std::wstring ClassOf(HWND hwnd) {
@@ -177,6 +190,13 @@ void DialogRobot::AnswerInput(HWND dialog) {
   seen.ok_is_default = HIWORD(def) == DC_HASDEFID && LOWORD(def) == IDOK;
   seen.ok_text = WindowText(::GetDlgItem(dialog, IDOK));
   seen.cancel_text = WindowText(::GetDlgItem(dialog, IDCANCEL));
+  RECT client{};
+  ::GetClientRect(dialog, &client);
+  seen.client = {client.right, client.bottom};
+  for (HWND child : Children(dialog)) seen.rects[::GetDlgCtrlID(child)] = ClientRectOf(child);
+  LOGFONTW font{};
+  ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(edit, WM_GETFONT, 0, 0)), sizeof font, &font);
+  seen.font_height = font.lfHeight;
   inputs.push_back(seen);
 
   Reply answer;
@@ -214,8 +234,7 @@ void DialogRobot::AnswerMenu(HWND menu_window) {
     seen.owner_drawn = seen.owner_drawn && (info.fType & MFT_OWNERDRAW) != 0;
   }
   if (const HWND main = MainWindow(); main != nullptr) {
-    seen.list_selection =
-        static_cast<int>(::SendDlgItemMessageW(main, IDC_LISTBOX1, LB_GETCURSEL, 0, 0));
+    seen.list_selection = ListSelection(::GetDlgItem(main, IDC_LISTBOX1));
   }
   menus.push_back(seen);
   answered_menu_ = menu_window;

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ struct SeenInput {
   std::wstring cancel_text;
   std::wstring final_text;    // what the field held when OK was pressed
   bool on_clipboard = false;  // the text to paste got onto the clipboard
+  SIZE client{};              // the dialog's client area
+  std::map<int, RECT> rects;  // each control's rectangle in it, by id
+  LONG font_height = 0;       // the edit field's font, as a character height
 };
 
 struct SeenMenu {
@@ -87,5 +91,9 @@ std::wstring WindowText(HWND hwnd);
 // A key pressed and let go, queued for target.
 void PostKey(HWND target, int key);
 std::wstring ClassOf(HWND hwnd);
+// A control's rectangle in its parent's client coordinates.
+RECT ClientRectOf(HWND child);
+// The selected row of the main window's list, -1 for none.
+int ListSelection(HWND list);
 
 }  // namespace pirolan::test

@@ -8,23 +8,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browser_sandbox.h"
 #include "dialog_robot.h"
 #include "handles.h"
 #include "main_window.h"
+#include "pictures.h"
 #include "pirolan/error.h"
 #include "pirolan/wide.h"
 #include "platform.h"
 #include "resource.h"
+#include "scaling.h"
 #include "testutil.h"
 
 namespace pirolan::win32 {
@@ -33,7 +38,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::DialogRobot;
 
-// Form1's layout at 96 dpi, in client pixels.
+// Form1's layout at 96 dpi, in client pixels, as the window's description
+// gives it; at other dpi each number scales by dpi / 96.
 struct Layout {
   int id;
   const char* name;
@@ -46,22 +52,106 @@ constexpr Layout kLayout[] = {
     {IDC_BITBTN3, "BitBtn3", 224, 184, 89, 22}, {IDC_STATUSBAR1, "StatusBar1", 0, 212, 321, 19},
 };
 constexpr SIZE kClient{321, 231};
-// A dialog unit of Arial 8 pt is 1.5 pixels, so a pixel value can be missed by one.
-constexpr int kTolerance = 1;
-
-RECT ClientRectOf(HWND child) {
-  RECT rect{};
-  ::GetWindowRect(child, &rect);
-  ::MapWindowPoints(HWND_DESKTOP, ::GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
-  return rect;
-}
+constexpr int kPanel0Width = 191;
+constexpr int kPictureSize = 16;    // the button pictures
+constexpr int kPictureSpacing = 4;  // between a button's picture and its caption
+// The add command's input dialog at 96 dpi.
+constexpr Layout kInputLayout[] = {
+    {IDC_PROMPT, "Prompt", 12, 12, 246, 36},
+    {IDC_VALUE, "Value", 12, 54, 246, 18},
+    {IDOK, "OK", 57, 87, 75, 21},
+    {IDCANCEL, "Abbrechen", 138, 87, 75, 21},
+};
+constexpr SIZE kInputClient{270, 120};
 
 int Scaled(int pixels, UINT dpi) { return ::MulDiv(pixels, static_cast<int>(dpi), 96); }
+
+// A measure against the layout's at dpi: exact at 96 dpi, within a pixel of
+// the exact product elsewhere. Returns how far off it is.
+double ExpectScaled(int got, int pixels, UINT dpi, const std::string& what) {
+  const double miss = std::abs(got - pixels * static_cast<double>(dpi) / 96.0);
+  EXPECT_LE(miss, dpi == 96 ? 0.0 : 1.0)
+      << what << " is " << got << " at " << dpi << " dpi, for " << pixels << " at 96 dpi";
+  return miss;
+}
+
+// The same for a rectangle's left, top, width and height.
+double ExpectRect(const RECT& got, const Layout& want, UINT dpi) {
+  const std::string name = want.name;
+  return std::max({ExpectScaled(got.left, want.x, dpi, name + " left"),
+                   ExpectScaled(got.top, want.y, dpi, name + " top"),
+                   ExpectScaled(got.right - got.left, want.width, dpi, name + " width"),
+                   ExpectScaled(got.bottom - got.top, want.height, dpi, name + " height")});
+}
+
+SIZE IconSize(HICON icon) {
+  ICONINFO parts{};
+  if (icon == nullptr || !::GetIconInfo(icon, &parts)) return {};
+  const BitmapHandle color(parts.hbmColor);
+  const BitmapHandle mask(parts.hbmMask);
+  BITMAP header{};
+  ::GetObjectW(color ? color.get() : mask.get(), sizeof header, &header);
+  return {header.bmWidth, color ? header.bmHeight : header.bmHeight / 2};
+}
 
 LOGFONTW FontOf(HWND hwnd) {
   LOGFONTW font{};
   ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)), sizeof font, &font);
   return font;
+}
+
+int FontCellHeight(HWND hwnd) {
+  const WindowDC dc(hwnd);
+  const Selected font(dc.get(), reinterpret_cast<HGDIOBJ>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc.get(), &metrics);
+  return metrics.tmHeight;
+}
+
+// An icon drawn at size × size on white, as 0xRRGGBB pixels, row by row.
+std::vector<std::uint32_t> OnWhite(HICON icon, int size) {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  const WindowDC screen;
+  const BitmapHandle canvas(
+      ::CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  const HDC dc = ::CreateCompatibleDC(screen.get());
+  {
+    const Selected selected(dc, canvas.get());
+    const RECT all{0, 0, size, size};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    ::GdiFlush();
+  }
+  ::DeleteDC(dc);
+  const auto* p = static_cast<const std::uint32_t*>(bits);
+  std::vector<std::uint32_t> pixels(p, p + static_cast<std::ptrdiff_t>(size) * size);
+  for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFFu;
+  return pixels;
+}
+
+// The colour a smooth reduction of a from × from picture to to × to gives at
+// (x, y): every source pixel under the target pixel, weighted by the area it
+// covers there.
+std::array<double, 3> AreaMean(const std::vector<std::uint32_t>& picture, int from, int to, int x,
+                               int y) {
+  const double step = static_cast<double>(from) / to;
+  const auto overlap = [&](int target, int source) {
+    const double begin = target * step;
+    return std::max(0.0, std::min(begin + step, source + 1.0) - std::max(begin, 1.0 * source));
+  };
+  std::array<double, 3> sum{};
+  for (int sy = static_cast<int>(y * step); sy < from && sy < (y + 1) * step; ++sy) {
+    for (int sx = static_cast<int>(x * step); sx < from && sx < (x + 1) * step; ++sx) {
+      const double weight = overlap(x, sx) * overlap(y, sy);
+      const std::uint32_t p = picture[static_cast<std::size_t>(sy * from + sx)];
+      for (int c = 0; c < 3; ++c)
+        sum[static_cast<std::size_t>(c)] += weight * (p >> (8 * c) & 0xFF);
+    }
+  }
+  for (double& channel : sum) channel /= step * step;
+  return sum;
 }
 
 // Counts the WM_CANCELMODE messages a window gets, in place of its procedure.
@@ -130,8 +220,12 @@ class WindowTest : public testing::Test {
   HWND Main() const { return window_->hwnd(); }
   HWND Item(int id) const { return ::GetDlgItem(Main(), id); }
   HWND List() const { return Item(IDC_LISTBOX1); }
-  int Rows() const { return static_cast<int>(::SendMessageW(List(), LB_GETCOUNT, 0, 0)); }
-  int Selection() const { return static_cast<int>(::SendMessageW(List(), LB_GETCURSEL, 0, 0)); }
+  int Rows() const { return static_cast<int>(::SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0)); }
+  int Selection() const { return test::ListSelection(List()); }
+  bool IsSelected(int row) const {
+    return ::SendMessageW(List(), LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) != 0;
+  }
+  UINT Dpi() const { return WindowDpi(Main()); }
   std::wstring Panel(int index) const {
     const HWND bar = Item(IDC_STATUSBAR1);
     const auto length =
@@ -149,9 +243,15 @@ class WindowTest : public testing::Test {
   }
   RECT RowRect(int row) const {
     RECT rect{};
-    ::SendMessageW(List(), LB_GETITEMRECT, static_cast<WPARAM>(row),
+    rect.left = LVIR_BOUNDS;
+    ::SendMessageW(List(), LVM_GETITEMRECT, static_cast<WPARAM>(row),
                    reinterpret_cast<LPARAM>(&rect));
     return rect;
+  }
+  // A character typed into the list, through the event loop as from the keyboard.
+  void Type(wchar_t c) {
+    ::PostMessageW(List(), WM_CHAR, c, 1);
+    Pump();
   }
   void MouseOnList(UINT down, UINT up, WPARAM keys, POINT at) {
     const LPARAM where = MAKELPARAM(at.x, at.y);
@@ -159,9 +259,9 @@ class WindowTest : public testing::Test {
     ::SendMessageW(List(), up, 0, where);
     Pump();
   }
-  void ClickRow(int row) {
+  void ClickRow(int row, WPARAM keys = 0) {
     const RECT r = RowRect(row);
-    MouseOnList(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON,
+    MouseOnList(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON | keys,
                 {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
   }
   // A right click low in the list, below any row of these tests.
@@ -169,6 +269,67 @@ class WindowTest : public testing::Test {
     RECT client{};
     ::GetClientRect(List(), &client);
     MouseOnList(WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, {client.right / 2, client.bottom - 8});
+  }
+  // How many pixels of the list's rectangle differ from the colour.
+  int Ink(const RECT& r, COLORREF background) const {
+    const WindowDC dc(List());
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) n += ::GetPixel(dc.get(), x, y) != background ? 1 : 0;
+    }
+    return n;
+  }
+
+  // Runs the window probe (built beside this test) in a process of its own,
+  // while this thread goes on answering the window's messages as a program's
+  // loop does; returns what it printed.
+  std::string Probe(const std::wstring& command) {
+    using Handle = Owned<HANDLE, ::CloseHandle>;
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const fs::path probe = fs::path(self).parent_path() / "window_probe.exe";
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    if (!::CreatePipe(&read_end, &write_end, &inherited, 0)) return {};
+    const Handle reading(read_end);
+    Handle writing(write_end);
+    ::SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdOutput = write_end;
+    start.hStdError = write_end;
+    std::wstring line = L"\"" + probe.wstring() + L"\" " + command;
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                          nullptr, &start, &started)) {
+      ADD_FAILURE() << "cannot start " << probe;
+      return {};
+    }
+    const Handle process(started.hProcess);
+    const Handle thread(started.hThread);
+    writing.reset();
+    std::string out;
+    const auto drain = [&] {
+      char buffer[4096];
+      DWORD ready = 0;
+      DWORD got = 0;
+      while (::PeekNamedPipe(read_end, nullptr, 0, nullptr, &ready, nullptr) && ready > 0 &&
+             ::ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        out.append(buffer, got);
+      }
+    };
+    while (::MsgWaitForMultipleObjects(1, &started.hProcess, FALSE, 50, QS_ALLINPUT) !=
+           WAIT_OBJECT_0) {
+      Pump();
+      drain();
+    }
+    drain();
+    DWORD code = 0;
+    ::GetExitCodeProcess(started.hProcess, &code);
+    EXPECT_EQ(code, 0u) << "window_probe " << Utf8(command);
+    return out;
   }
 
  public:
@@ -186,15 +347,14 @@ class WindowTest : public testing::Test {
 
  protected:
   // The largest distance, in pixels, of any control's edge or size from the
-  // layout scaled to dpi.
-  int LayoutDeviation(UINT dpi) const {
-    int worst = 0;
+  // layout at dpi; each is checked.
+  double ExpectLayout(UINT dpi) const {
+    RECT client{};
+    ::GetClientRect(Main(), &client);
+    double worst = std::max(ExpectScaled(client.right, kClient.cx, dpi, "client width"),
+                            ExpectScaled(client.bottom, kClient.cy, dpi, "client height"));
     for (const Layout& want : kLayout) {
-      const RECT got = ClientRectOf(Item(want.id));
-      const int misses[] = {got.left - Scaled(want.x, dpi), got.top - Scaled(want.y, dpi),
-                            got.right - got.left - Scaled(want.width, dpi),
-                            got.bottom - got.top - Scaled(want.height, dpi)};
-      for (const int miss : misses) worst = std::max(worst, std::abs(miss));
+      worst = std::max(worst, ExpectRect(test::ClientRectOf(Item(want.id)), want, dpi));
     }
     return worst;
   }
@@ -207,28 +367,64 @@ class WindowTest : public testing::Test {
 
 std::wstring W(const std::string& utf8) { return Wide(utf8); }
 
-TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {
-  Open("");
-  RECT client{};
-  ::GetClientRect(Main(), &client);
-  EXPECT_EQ(client.right, kClient.cx);
-  EXPECT_EQ(client.bottom, kClient.cy);
-  int worst = 0;
-  for (const Layout& want : kLayout) {
-    SCOPED_TRACE(want.name);
-    const RECT got = ClientRectOf(Item(want.id));
-    EXPECT_NEAR(got.left, want.x, kTolerance);
-    EXPECT_NEAR(got.top, want.y, kTolerance);
-    EXPECT_NEAR(got.right - got.left, want.width, kTolerance);
-    EXPECT_NEAR(got.bottom - got.top, want.height, kTolerance);
+// At whatever dpi the system has (run-tests.sh runs this at several).
+TEST_F(WindowTest, EveryRectangleIsTheLayoutAtTheMonitorsDpi) {
+  Open("http://a/\r\n");
+  const UINT dpi = Dpi();
+  if (const char* wanted = std::getenv("PIROLAN_DPI"); wanted != nullptr) {
+    ASSERT_EQ(dpi, static_cast<UINT>(std::atoi(wanted))) << "the prefix's LogPixels";
   }
-  worst = LayoutDeviation(96);
-  std::cout << "largest layout deviation at 96 dpi: " << worst << " px\n";
-  RecordProperty("largest_deviation_px", worst);
-  // The picture sizes itself to the icon.
-  const RECT image = ClientRectOf(Item(IDC_IMAGE1));
-  EXPECT_EQ(image.right - image.left, 32);
-  EXPECT_EQ(image.bottom - image.top, 32);
+  const double worst = ExpectLayout(dpi);
+  std::cout << "largest layout deviation at " << dpi << " dpi: " << worst << " px\n";
+  RecordProperty("largest_deviation_px", std::to_string(worst));
+
+  // The pictures: the globe, which sizes its control, and the buttons' ones
+  // with their gap to the caption.
+  const SIZE image =
+      IconSize(reinterpret_cast<HICON>(::SendMessageW(Item(IDC_IMAGE1), STM_GETICON, 0, 0)));
+  ExpectScaled(image.cx, 32, dpi, "Image1's picture width");
+  ExpectScaled(image.cy, 32, dpi, "Image1's picture height");
+  for (const int id : {IDC_BITBTN1, IDC_BITBTN2, IDC_BITBTN3}) {
+    const SIZE picture =
+        IconSize(reinterpret_cast<HICON>(::SendMessageW(Item(id), BM_GETIMAGE, IMAGE_ICON, 0)));
+    ExpectScaled(picture.cx, kPictureSize + kPictureSpacing, dpi, "a button picture's width");
+    ExpectScaled(picture.cy, kPictureSize, dpi, "a button picture's height");
+  }
+
+  // The status bar's two panels: the divider below the Löschen button's
+  // right edge, the last panel to the bar's end.
+  const HWND bar = Item(IDC_STATUSBAR1);
+  int parts[2] = {};
+  ASSERT_EQ(::SendMessageW(bar, SB_GETPARTS, 2, reinterpret_cast<LPARAM>(parts)), 2);
+  ExpectScaled(parts[0], kPanel0Width, dpi, "panel 0's right edge");
+  RECT panel0{};
+  RECT panel1{};
+  ::SendMessageW(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&panel0));
+  ::SendMessageW(bar, SB_GETRECT, 1, reinterpret_cast<LPARAM>(&panel1));
+  std::cout << "panels " << panel0.left << "," << panel0.top << "-" << panel0.right << ","
+            << panel0.bottom << " and " << panel1.left << "," << panel1.top << "-" << panel1.right
+            << "," << panel1.bottom << "\n";
+  ExpectScaled(panel0.left, 0, dpi, "panel 0's left");
+  ExpectScaled(panel0.right, kPanel0Width, dpi, "panel 0's right");
+  ExpectScaled(panel1.right, kClient.cx, dpi, "panel 1's right");
+
+  // The list's rows are as high as its font's cell.
+  const RECT row = RowRect(0);
+  EXPECT_EQ(row.bottom - row.top, FontCellHeight(List()));
+  EXPECT_EQ(row.left, 0);
+
+  // The input dialog.
+  robot_.Answer(std::nullopt);
+  AddByButton();
+  ASSERT_EQ(robot_.inputs.size(), 1u);
+  const test::SeenInput& input = robot_.inputs[0];
+  ExpectScaled(input.client.cx, kInputClient.cx, dpi, "input dialog's client width");
+  ExpectScaled(input.client.cy, kInputClient.cy, dpi, "input dialog's client height");
+  for (const Layout& want : kInputLayout) {
+    ASSERT_EQ(input.rects.count(want.id), 1u) << want.name;
+    ExpectRect(input.rects.at(want.id), want, dpi);
+  }
+  EXPECT_EQ(input.font_height, -Scaled(11, dpi));
 }
 
 TEST_F(WindowTest, WindowIsFixedInSizeCentredTitledAndHasTheIcon) {
@@ -264,23 +460,24 @@ TEST_F(WindowTest, WindowIsFixedInSizeCentredTitledAndHasTheIcon) {
 
 TEST_F(WindowTest, ControlsHaveTheirKindsTextsAndFonts) {
   Open("");
+  const UINT dpi = Dpi();
   struct Want {
     int id;
     const wchar_t* kind;
     const wchar_t* text;
     const wchar_t* face;
-    LONG height;  // pixels, as a font's character height
+    int height;  // pixels at 96 dpi, as a font's character height
     bool bold;
     bool italic;
   };
   const Want wants[] = {
-      {IDC_LABEL1, L"Static", L"Pirolan 1.0", L"Arial", -13, true, true},
-      {IDC_LABEL2, L"Static", L"Startseitenkonfigurator", L"Verdana", -11, false, false},
-      {IDC_LISTBOX1, L"ListBox", L"", L"Arial", -11, false, false},
-      {IDC_BITBTN1, L"Button", L"Hinzufügen", L"Arial", -11, false, false},
-      {IDC_BITBTN2, L"Button", L"Löschen", L"Arial", -11, false, false},
-      {IDC_BITBTN3, L"Button", L"Erstellen", L"Arial", -11, false, false},
-      {IDC_STATUSBAR1, L"msctls_statusbar32", L"", L"Arial", -11, false, false},
+      {IDC_LABEL1, L"Static", L"Pirolan 1.0", L"Arial", 13, true, true},
+      {IDC_LABEL2, L"Static", L"Startseitenkonfigurator", L"Verdana", 11, false, false},
+      {IDC_LISTBOX1, L"SysListView32", L"", L"Arial", 11, false, false},
+      {IDC_BITBTN1, L"Button", L"Hinzufügen", L"Arial", 11, false, false},
+      {IDC_BITBTN2, L"Button", L"Löschen", L"Arial", 11, false, false},
+      {IDC_BITBTN3, L"Button", L"Erstellen", L"Arial", 11, false, false},
+      {IDC_STATUSBAR1, L"msctls_statusbar32", L"", L"Arial", 11, false, false},
   };
   for (const Want& want : wants) {
     SCOPED_TRACE(want.id);
@@ -291,15 +488,20 @@ TEST_F(WindowTest, ControlsHaveTheirKindsTextsAndFonts) {
     }
     const LOGFONTW font = FontOf(item);
     EXPECT_STREQ(font.lfFaceName, want.face);
-    EXPECT_EQ(font.lfHeight, want.height);
+    EXPECT_EQ(font.lfHeight, -Scaled(want.height, dpi));
     EXPECT_EQ(font.lfWeight >= FW_BOLD, want.bold);
     EXPECT_EQ(font.lfItalic != 0, want.italic);
   }
 
+  // A list of one column without a header, asking for its rows' text, drawn
+  // as a list box with one selected row at most, shown without focus too.
   const auto list_style = static_cast<DWORD>(::GetWindowLongW(List(), GWL_STYLE));
-  EXPECT_EQ(list_style & (LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_NOTIFY),
-            DWORD{LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_NOTIFY});
-  EXPECT_EQ(list_style & (LBS_SORT | LBS_MULTIPLESEL | LBS_EXTENDEDSEL | LBS_HASSTRINGS), 0u);
+  EXPECT_EQ(list_style & LVS_TYPEMASK, DWORD{LVS_REPORT});
+  const DWORD wanted = LVS_OWNERDATA | LVS_OWNERDRAWFIXED | LVS_NOCOLUMNHEADER | LVS_SINGLESEL |
+                       LVS_SHOWSELALWAYS | WS_TABSTOP;
+  EXPECT_EQ(list_style & wanted, wanted);
+  EXPECT_EQ(list_style & (LVS_SORTASCENDING | LVS_SORTDESCENDING | LVS_EDITLABELS), 0u);
+  EXPECT_NE(::GetWindowLongW(List(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
 
   // Pictures beside the captions, no default button, the icon in Image1.
   for (const int id : {IDC_BITBTN1, IDC_BITBTN2, IDC_BITBTN3}) {
@@ -324,7 +526,7 @@ TEST_F(WindowTest, StatusBarHasTwoPanelsAndNoSizeGrip) {
   int parts[4] = {};
   ASSERT_EQ(::SendMessageW(Item(IDC_STATUSBAR1), SB_GETPARTS, 4, reinterpret_cast<LPARAM>(parts)),
             2);
-  EXPECT_EQ(parts[0], 191);
+  EXPECT_EQ(parts[0], Scaled(kPanel0Width, Dpi()));
   EXPECT_EQ(parts[1], -1);
   EXPECT_EQ(Panel(0), L"");
   EXPECT_EQ(Panel(1), L"\t0 Webseite(n)") << "centred";
@@ -364,25 +566,109 @@ TEST_F(WindowTest, RowsAreTheEntriesDrawnInFileOrder) {
   ::UpdateWindow(List());
 
   // Each row has ink of its text on its background; below them is blank.
-  const WindowDC list_dc(List());
-  const HDC dc = list_dc.get();
-  const auto ink = [&](const RECT& r, COLORREF background) {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y) {
-      for (int x = r.left; x < r.left + 60; ++x) n += ::GetPixel(dc, x, y) != background ? 1 : 0;
-    }
-    return n;
+  const auto start_of = [&](RECT r) {
+    r.right = r.left + 60;
+    return r;
   };
   const COLORREF window = ::GetSysColor(COLOR_WINDOW);
   const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
   const RECT row1 = RowRect(1);
-  EXPECT_GT(ink(RowRect(0), window), 10);
-  EXPECT_EQ(::GetPixel(dc, row1.right - 4, (row1.top + row1.bottom) / 2), highlight);
-  EXPECT_GT(ink(row1, highlight), 10);
-  EXPECT_GT(ink(RowRect(2), window), 10);
+  EXPECT_GT(Ink(start_of(RowRect(0)), window), 10);
+  EXPECT_EQ(Ink({row1.right - 4, row1.top + 2, row1.right - 3, row1.bottom - 2}, highlight), 0)
+      << "selected: highlighted to the row's end";
+  EXPECT_GT(Ink(start_of(row1), highlight), 10);
+  EXPECT_GT(Ink(start_of(RowRect(2)), window), 10);
   RECT below = RowRect(2);
   ::OffsetRect(&below, 0, below.bottom - below.top);
-  EXPECT_EQ(ink(below, window), 0);
+  EXPECT_EQ(Ink(start_of(below), window), 0);
+}
+
+// What a screen reader reads: each row's text, asked for from another
+// process through the list's own messages, as the entries are, whole.
+TEST_F(WindowTest, RowsCanBeReadFromAnotherProcess) {
+  const std::string long_entry = "http://lang.example/" + std::string(235, 'x');
+  Open("http://b/\r\nhttp://m\xFCnchen.de/\r\n \r\n" + long_entry + "\r\n");
+  EXPECT_EQ(Probe(L"rows"), "http://b/\nhttp://m\xC3\xBCnchen.de/\n \n" + long_entry + "\n");
+  ClickRow(1);
+  EXPECT_EQ(Probe(L"selected"), "1\n");
+}
+
+// As in a list box, a typed letter selects the next row that starts with it,
+// whatever its case, wrapping round at the end; letters typed quickly one
+// after another find a row starting with all of them.
+TEST_F(WindowTest, TypingSelectsTheNextRowStartingWithIt) {
+  Open(
+      "alpha\r\nBeta\r\nbravo\r\ncharlie\r\nb-seite\r\n\xDC"
+      "bersicht\r\n");
+  struct Case {
+    const wchar_t* typed;
+    int row;
+  };
+  const Case cases[] = {
+      {L"b", 1}, {L"b", 2}, {L"b", 4}, {L"b", 1}, {L"\u00FC", 5}, {L"z", 5}, {L"ch", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.typed));
+    ::Sleep(600);  // a new search, not the continuation of the last
+    for (const wchar_t* typed = c.typed; *typed != 0; ++typed) Type(*typed);
+    EXPECT_EQ(Selection(), c.row);
+    EXPECT_EQ(window_->form().ListBox1.ItemIndex, c.row);
+  }
+}
+
+// A long entry is cut at the list's edge: no horizontal scroll bar, also
+// when the vertical one takes its room.
+TEST_F(WindowTest, LongEntriesAreCutWithoutHorizontalScrolling) {
+  std::string bytes = std::string(255, 'W') + "\r\n";
+  for (int i = 0; i < 40; ++i) bytes += "http://" + std::to_string(i) + "/\r\n";
+  Open(bytes);
+  ::UpdateWindow(List());
+  const auto style = static_cast<DWORD>(::GetWindowLongW(List(), GWL_STYLE));
+  EXPECT_NE(style & WS_VSCROLL, 0u);
+  EXPECT_EQ(style & WS_HSCROLL, 0u);
+  RECT client{};
+  ::GetClientRect(List(), &client);
+  EXPECT_EQ(::SendMessageW(List(), LVM_GETCOLUMNWIDTH, 0, 0), client.right);
+  const RECT row = RowRect(0);
+  EXPECT_EQ(row.right, client.right);
+  EXPECT_GT(
+      Ink({client.right - 20, row.top, client.right, row.bottom}, ::GetSysColor(COLOR_WINDOW)), 0)
+      << "the text runs to the edge";
+}
+
+// The dotted focus rectangle: on the first row while nothing is selected,
+// where the first row would be in an empty list, and gone without the focus.
+TEST_F(WindowTest, TheFocusRectangleShowsWhereTheListHasTheFocus) {
+  for (const char* bytes : {"", "a\r\nb\r\n"}) {
+    SCOPED_TRACE(bytes);
+    Close();
+    Open(bytes);
+    ASSERT_EQ(::GetFocus(), List());
+    ::UpdateWindow(List());
+    RECT client{};
+    ::GetClientRect(List(), &client);
+    const RECT top_edge{0, 0, client.right, 1};
+    EXPECT_GT(Ink(top_edge, ::GetSysColor(COLOR_WINDOW)), client.right / 4);
+    ::SetFocus(Item(IDC_BITBTN1));
+    Pump();
+    ::UpdateWindow(List());
+    EXPECT_EQ(Ink(top_edge, ::GetSysColor(COLOR_WINDOW)), 0);
+  }
+}
+
+// Clicks as on a list box: below the rows the last row is taken, Ctrl takes
+// nothing away, a right-click (see the context menu's test) changes nothing.
+TEST_F(WindowTest, ClicksSelectAsInAListBox) {
+  Open("a\r\nb\r\nc\r\n");
+  RECT client{};
+  ::GetClientRect(List(), &client);
+  MouseOnList(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, {client.right / 2, client.bottom - 8});
+  EXPECT_EQ(Selection(), 2);
+  EXPECT_EQ(window_->form().ListBox1.ItemIndex, 2);
+  ClickRow(0);
+  ClickRow(0, MK_CONTROL);
+  EXPECT_EQ(Selection(), 0);
+  EXPECT_EQ(window_->form().ListBox1.ItemIndex, 0);
 }
 
 TEST_F(WindowTest, ClickingARowSelectsItForTheForm) {
@@ -636,39 +922,84 @@ TEST_F(WindowTest, AMillionEntriesOpenScrollAndSelect) {
   EXPECT_EQ(Rows(), kEntries);
   EXPECT_EQ(Panel(1), L"\t1000000 Webseite(n)");
   ClickRow(0);
+  const auto moving = std::chrono::steady_clock::now();
   ::SendMessageW(List(), WM_KEYDOWN, VK_END, 0);
   ::UpdateWindow(List());
-  EXPECT_EQ(Selection(), kEntries - 1);
+  const auto moved = std::chrono::steady_clock::now() - moving;
+  std::cout << "the selection moves to the last of a million rows in "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(moved).count() << " ms\n";
+  EXPECT_LT(moved, std::chrono::seconds(1));
+  EXPECT_TRUE(IsSelected(kEntries - 1));
   EXPECT_EQ(window_->form().ListBox1.ItemIndex, kEntries - 1);
+
+  // Typing looks through every entry: one that none starts with, then one
+  // that all do, which wraps round to the first.
+  for (const auto& [typed, row] : {std::pair{L'x', kEntries - 1}, std::pair{L'h', 0}}) {
+    ::Sleep(600);  // a new search, not the continuation of the last
+    const auto typing = std::chrono::steady_clock::now();
+    Type(typed);
+    const auto found = std::chrono::steady_clock::now() - typing;
+    std::cout << "typing finds its row among a million entries in "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(found).count() << " ms\n";
+    EXPECT_LT(found, std::chrono::seconds(1));
+    EXPECT_TRUE(IsSelected(row));
+    EXPECT_EQ(window_->form().ListBox1.ItemIndex, row);
+  }
 }
 
 TEST_F(WindowTest, AnotherMonitorsDpiScalesTheLayoutAndBack) {
-  Open("");
-  const int at_96 = LayoutDeviation(96);
-  for (const UINT dpi : {144u, 192u, 96u}) {
+  Open("a\r\n");
+  const UINT start = Dpi();
+  for (const UINT dpi : {144u, 120u, 240u, 192u, start}) {
     SCOPED_TRACE(dpi);
     RECT suggested{100, 50, 600, 500};
     ::SendMessageW(Main(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
                    reinterpret_cast<LPARAM>(&suggested));
-    RECT client{};
-    ::GetClientRect(Main(), &client);
-    EXPECT_NEAR(client.right, Scaled(kClient.cx, dpi), 1);
-    EXPECT_NEAR(client.bottom, Scaled(kClient.cy, dpi), 1);
     RECT frame{};
     ::GetWindowRect(Main(), &frame);
     EXPECT_EQ(frame.left, 100);
     EXPECT_EQ(frame.top, 50);
-    // Scaling keeps the 96 dpi misses, grown by the factor, plus rounding.
-    EXPECT_LE(LayoutDeviation(dpi), Scaled(at_96, dpi) + 1);
+    ExpectLayout(dpi);
     EXPECT_EQ(FontOf(Item(IDC_LABEL1)).lfHeight, -Scaled(13, dpi));
     EXPECT_EQ(FontOf(Item(IDC_BITBTN1)).lfHeight, -Scaled(11, dpi));
     int parts[2] = {};
     ::SendMessageW(Item(IDC_STATUSBAR1), SB_GETPARTS, 2, reinterpret_cast<LPARAM>(parts));
-    EXPECT_EQ(parts[0], Scaled(191, dpi));
-    const RECT image = ClientRectOf(Item(IDC_IMAGE1));
-    EXPECT_EQ(image.right - image.left, Scaled(32, dpi));
+    ExpectScaled(parts[0], kPanel0Width, dpi, "panel 0's right edge");
+    const SIZE image =
+        IconSize(reinterpret_cast<HICON>(::SendMessageW(Item(IDC_IMAGE1), STM_GETICON, 0, 0)));
+    ExpectScaled(image.cx, 32, dpi, "Image1's picture");
+    const RECT row = RowRect(0);
+    EXPECT_EQ(row.bottom - row.top, FontCellHeight(List())) << "rows follow the font";
   }
-  EXPECT_EQ(LayoutDeviation(96), at_96) << "back at 96 dpi, back on the same pixels";
+}
+
+// Where the icon file lacks a size, the globe is the next larger stored
+// picture averaged down: each pixel the mean of what it covers, no pixel
+// dropped or doubled.
+TEST(Pictures, TheGlobeIsAveragedDownWhereTheIconLacksTheSize) {
+  const HINSTANCE self = ::GetModuleHandleW(nullptr);
+  // 40 and 80: the picture at 120 and 240 dpi; 20: a small icon at 120 dpi.
+  for (const auto& [size, stored] : {std::pair{40, 48}, std::pair{80, 96}, std::pair{20, 24}}) {
+    SCOPED_TRACE(size);
+    const IconHandle scaled = LoadIconSized(self, IDI_PIROLAN, size);
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(IconSize(scaled.get()).cx, size);
+    const IconHandle original(static_cast<HICON>(
+        ::LoadImageW(self, MAKEINTRESOURCEW(IDI_PIROLAN), IMAGE_ICON, stored, stored, 0)));
+    const std::vector<std::uint32_t> want = OnWhite(original.get(), stored);
+    const std::vector<std::uint32_t> got = OnWhite(scaled.get(), size);
+    double worst = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const std::array<double, 3> mean = AreaMean(want, stored, size, x, y);
+        for (int c = 0; c < 3; ++c) {
+          const auto channel = got[static_cast<std::size_t>(y * size + x)] >> (8 * c) & 0xFF;
+          worst = std::max(worst, std::abs(channel - mean[static_cast<std::size_t>(c)]));
+        }
+      }
+    }
+    EXPECT_LE(worst, 3.0);
+  }
 }
 
 // The resources linked into this test are the program's own.

@@ -1,6 +1,7 @@
 # Sourced: a private X display (Xvfb) and a throw-away Wine prefix in which
 # the Windows program runs as a person would use it. Never the user's ~/.wine.
-#   wine_session_start      sets DISPLAY and WINEPREFIX, sets an EXIT trap
+#   wine_session_start [DPI]  sets DISPLAY and WINEPREFIX, sets an EXIT trap
+#   wine_set_dpi DPI        the dots per inch (LogPixels) of programs started next
 #   wine_start_program DIR  starts DIR/Pirolan.exe with DIR as working folder
 #   wine_wait_window NAME [COUNT]  waits until COUNT visible windows have that title
 #   wine_stop_program       ends every process of the prefix
@@ -8,6 +9,7 @@ WINE=${WINE:-/usr/lib/wine/wine64}
 WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
 
 wine_session_start() {
+  local dpi=${1:-96}
   wine_session_dir=$(mktemp -d /tmp/pirolan-wine-session.XXXXXX)
   # -displayfd picks a free display: others may be running Xvfb too.
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$wine_session_dir/display" \
@@ -28,6 +30,12 @@ wine_session_start() {
   # There is no window manager: Wine places the windows and draws their
   # frames itself, and does not wait for a manager's answer on every hide.
   "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  wine_set_dpi "$dpi"
+}
+
+wine_set_dpi() {
+  "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+    >/dev/null 2>&1
 }
 
 wine_session_stop() {

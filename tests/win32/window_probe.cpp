@@ -1,0 +1,174 @@
+// Looks at the running program's main window from another process, the way
+// a screen reader or a test tool does, and prints what it finds (UTF-8):
+//   window_probe.exe rows      each row's text of ListBox1, one a line
+//   window_probe.exe selected  the selected row, -1 for none
+//   window_probe.exe rects     "ID LEFT TOP WIDTH HEIGHT" for every control, in
+//                              client pixels
+//   window_probe.exe client main|input  "WIDTH HEIGHT LEFT TOP": the main
+//                              window's or the input dialog's client area, its
+//                              corner in screen pixels
+//   window_probe.exe rowheight the height of the list's rows, -1 without rows
+// A list view's row text is asked for with LVM_GETITEMTEXT; its LVITEM and
+// text buffer (or LVM_GETITEMRECT's RECT) must live in the program's own
+// memory, so they are put there.
+// Exit code 1 when there is no such window.
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "pirolan/wide.h"
+#include "resource.h"
+
+namespace {
+
+using pirolan::win32::Utf8;
+
+constexpr int kTextMax = 1024;
+
+void Print(const std::string& line) { std::fwrite(line.data(), 1, line.size(), stdout); }
+
+struct Search {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK Holds(HWND hwnd, LPARAM param) {
+  auto& search = *reinterpret_cast<Search*>(param);
+  if (::GetDlgItem(hwnd, search.id) == nullptr || !::IsWindowVisible(hwnd)) return TRUE;
+  search.found = hwnd;
+  return FALSE;
+}
+
+// The program's window that holds a control with this id.
+HWND FindWith(int control_id) {
+  Search search{control_id, nullptr};
+  ::EnumWindows(Holds, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Memory in another process, freed with it.
+class RemoteMemory {
+ public:
+  RemoteMemory(HANDLE process, std::size_t bytes)
+      : process_(process),
+        at_(::VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {}
+  RemoteMemory(const RemoteMemory&) = delete;
+  RemoteMemory& operator=(const RemoteMemory&) = delete;
+  ~RemoteMemory() {
+    if (at_ != nullptr) ::VirtualFreeEx(process_, at_, 0, MEM_RELEASE);
+  }
+  [[nodiscard]] void* at(std::size_t offset = 0) const { return static_cast<char*>(at_) + offset; }
+  explicit operator bool() const { return at_ != nullptr; }
+
+ private:
+  HANDLE process_;
+  void* at_;
+};
+
+// Runs ask(process) with the list's process open for reading and writing its memory.
+template <typename Ask>
+int WithProcess(HWND list, Ask ask) {
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(list, &pid);
+  const HANDLE process =
+      ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (process == nullptr) return 1;
+  const int code = ask(process);
+  ::CloseHandle(process);
+  return code;
+}
+
+int Rows(HWND list) {
+  return WithProcess(list, [&](HANDLE process) {
+    const RemoteMemory remote(process, sizeof(LVITEMW) + kTextMax * sizeof(wchar_t));
+    if (!remote) return 1;
+    const auto rows = ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+    for (LRESULT row = 0; row < rows; ++row) {
+      LVITEMW item{};
+      item.iSubItem = 0;
+      item.cchTextMax = kTextMax;
+      item.pszText = static_cast<wchar_t*>(remote.at(sizeof item));
+      std::wstring text(kTextMax, L'\0');
+      ::WriteProcessMemory(process, remote.at(), &item, sizeof item, nullptr);
+      const auto length = ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                                         reinterpret_cast<LPARAM>(remote.at()));
+      ::ReadProcessMemory(process, remote.at(sizeof item), text.data(),
+                          text.size() * sizeof(wchar_t), nullptr);
+      text.resize(static_cast<std::size_t>(length));
+      Print(Utf8(text) + "\n");
+    }
+    return 0;
+  });
+}
+
+int RowHeight(HWND list) {
+  return WithProcess(list, [&](HANDLE process) {
+    const RemoteMemory remote(process, sizeof(RECT));
+    if (!remote) return 1;
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    ::WriteProcessMemory(process, remote.at(), &row, sizeof row, nullptr);
+    const bool got =
+        ::SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(remote.at())) != 0;
+    ::ReadProcessMemory(process, remote.at(), &row, sizeof row, nullptr);
+    Print(std::to_string(got ? row.bottom - row.top : -1) + "\n");
+    return 0;
+  });
+}
+
+void Rects(HWND main) {
+  for (HWND child = ::GetWindow(main, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    RECT r{};
+    ::GetWindowRect(child, &r);
+    ::MapWindowPoints(HWND_DESKTOP, main, reinterpret_cast<POINT*>(&r), 2);
+    Print(std::to_string(::GetDlgCtrlID(child)) + " " + std::to_string(r.left) + " " +
+          std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " +
+          std::to_string(r.bottom - r.top) + "\n");
+  }
+}
+
+int Client(HWND window) {
+  if (window == nullptr) return 1;
+  RECT client{};
+  ::GetClientRect(window, &client);
+  POINT corner{0, 0};
+  ::ClientToScreen(window, &corner);
+  Print(std::to_string(client.right) + " " + std::to_string(client.bottom) + " " +
+        std::to_string(corner.x) + " " + std::to_string(corner.y) + "\n");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  _setmode(_fileno(stdout), _O_BINARY);  // lines end in LF alone
+  const std::string_view what = argc > 1 ? argv[1] : "";
+  if (what == "client" && argc > 2) {
+    return Client(FindWith(std::string_view(argv[2]) == "input" ? IDC_VALUE : IDC_LISTBOX1));
+  }
+  const HWND main = FindWith(IDC_LISTBOX1);
+  if (main == nullptr) return 1;
+  const HWND list = ::GetDlgItem(main, IDC_LISTBOX1);
+  if (what == "rows") return Rows(list);
+  if (what == "selected") {
+    Print(std::to_string(
+              ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)) +
+          "\n");
+    return 0;
+  }
+  if (what == "rects") {
+    Rects(main);
+    return 0;
+  }
+  if (what == "rowheight") return RowHeight(list);
+  std::fputs("usage: window_probe.exe rows|selected|rects|rowheight|client main|input\n", stderr);
+  return 2;
+}
