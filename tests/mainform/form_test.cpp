@@ -551,7 +551,7 @@ struct RefusalCase {
 
 TEST_F(FormTest, AddAndEditRefuseTextTheListFileCannotHoldOrWouldSplit) {
   const std::string breaks =
-      "Ein Zeilenumbruch oder NUL-Zeichen kann in der Liste nicht gespeichert werden.";
+      "Ein Eintrag darf keinen Zeilenumbruch (CR, LF) und kein NUL-Zeichen enthalten.";
   const std::vector<RefusalCase> cases = {
       {"Lf", "http://x/\nhttp://y/", breaks},
       {"Cr", "http://x/\r", breaks},
