@@ -16,12 +16,12 @@ pirolan_install() {
 
 # What building the native program needs.
 PIROLAN_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-liberation fonts-dejavu-core)
+  nlohmann-json3-dev fonts-liberation fonts-dejavu-core)
 
 # What the tests need on top.
 PIROLAN_TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev locales
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 wine wine64
-  xvfb xauth xdotool x11-utils imagemagick firefox-esr python3
+  xvfb xauth xdotool x11-utils imagemagick firefox-esr chromium python3
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck)
 
 # The German locale, so the C library's error texts can be checked in German.
