@@ -33,6 +33,11 @@ cmake --build build/fuzz
 for target in listfile startpage cp1252 firefox; do
   corpus=$(mktemp -d)  # new finds stay out of the checked-in seeds
   cp tests/fuzz/corpus/$target/* "$corpus"/
+  if [ $target = firefox ]; then  # the user.js table, each file after a page path
+    for f in tests/firefox/userjs/*.js; do
+      { printf '/home/u/C# & Co|x 50%%/gr\xfcn/prl.htm\n'; cat "$f"; } >"$corpus/$(basename "$f")"
+    done
+  fi
   if ! build/fuzz/tests/fuzz/fuzz_$target -runs=50000 -seed=1 "$corpus" >"$corpus.log" 2>&1; then
     cat "$corpus.log"
     echo "fuzz_$target found a failure"

@@ -50,8 +50,10 @@ std::string FileUrl(std::string_view path) {
     return url;
   }
   url += '/';
-  if (path.size() >= 2 && path[1] == ':') {  // the drive stays as it is: C:
-    url.append(path.substr(0, 2));
+  const char drive = path.empty() ? '\0' : path[0];
+  if (path.size() >= 2 && path[1] == ':' &&
+      ((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z'))) {
+    url.append(path.substr(0, 2));  // the drive stays as it is: C:
     path.remove_prefix(2);
   }
   AppendEncoded(path, true, url);
