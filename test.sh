@@ -20,6 +20,9 @@ cmake --build build/native
 step "native tests"
 ctest --test-dir build/native --output-on-failure -j2
 
+step "the user.js table in a real Firefox ESR"
+python3 tests/firefox/check_userjs.py build/native/tests/firefox/prefs_tool tests/firefox/userjs
+
 step "AddressSanitizer + UBSan build and tests"
 configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPIROLAN_SANITIZE=ON
 cmake --build build/sanitize
