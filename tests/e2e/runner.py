@@ -150,10 +150,14 @@ class Run:
         if code != 0:
             self.problems.append(f"exit code {code}")
         self.check_files(before)
+        d.stop_browsers()
         if s.browser_loads and not self.problems and d.has_browser:
             wanted = set(s.browser_loads)
-            self.problems += d.open_browser(TITLE, lambda: wanted <= self.server.requested, 120,
-                                            self.shot("browser"))
+            for browser in d.browsers():
+                self.server.requested.clear()
+                self.problems += [f"{browser}: {p}" for p in d.open_browser(
+                    browser, TITLE, lambda: wanted <= self.server.requested, 120,
+                    self.shot(browser.lower()))]
         return self.problems
 
     def check_files(self, before):
@@ -172,9 +176,10 @@ class Run:
                 self.problems.append("a start page was written")
         elif page_now != page_bytes([self.fill_bytes(e) for e in s.page_entries]):
             self.problems.append(f"start page holds {page_now!r}")
-        start_page = self.d.start_page()
-        if start_page != (p.page_file if s.start_page_set else None):
-            self.problems.append(f"browser start page {start_page!r}")
+        for browser, start_page in self.d.start_pages().items():
+            wanted = p.page_file if s.start_page_set and browser not in s.running else None
+            if start_page != wanted:
+                self.problems.append(f"{browser} start page {start_page!r}")
         self.problems += self.d.browser_problems()
         for name in s.files_after:
             if not os.path.exists(os.path.join(p.program_dir, name)):
@@ -208,7 +213,8 @@ def main():
     parser.add_argument("--shots", help="save screenshots of every window here")
     args = parser.parse_args()
 
-    chosen = [s for s in sc.SCENARIOS if not args.only or any(o in s.name for o in args.only)]
+    chosen = [s for s in sc.SCENARIOS if args.driver in s.platforms and
+              (not args.only or any(o in s.name for o in args.only))]
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
     driver = make_driver(args.driver, os.path.abspath(args.build))
