@@ -273,6 +273,7 @@ class LinuxDriver(Driver):
         scratch home, closed again."""
         home = os.path.join(self.work_dir, "chromium-probe")
         data = os.path.join(home, ".config", "chromium")
+        os.makedirs(home, exist_ok=True)
         proc = self._start_chromium(home, os.path.join(self.work_dir, "chromium-probe.log"))
         try:
             deadline = time.time() + 120

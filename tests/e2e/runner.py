@@ -6,6 +6,7 @@ one platform's driver and checks what every scenario left behind.
 """
 
 import argparse
+import dataclasses
 import http.server
 import os
 import re
@@ -132,6 +133,8 @@ class Run:
 
     def run(self):
         s, d = self.s, self.d
+        if isinstance(s.list_file, bytes):
+            s = dataclasses.replace(s, list_file=self.fill_bytes(s.list_file))
         self.paths = d.prepare(s)
         before = None
         if os.path.isfile(self.paths.list_file):
@@ -221,8 +224,8 @@ def main():
     server = PageServer()
     failed = 0
     with tempfile.TemporaryDirectory(prefix="pirolan-e2e-") as work:
-        driver.open_session(work, any(s.browser_loads for s in chosen))
         try:
+            driver.open_session(work, any(s.browser_loads for s in chosen))
             for scenario in chosen:
                 started = time.time()
                 try:
