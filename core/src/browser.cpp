@@ -13,7 +13,7 @@ bool KeptInUrl(char c) {
 }
 
 void AppendEncoded(std::string_view path, bool windows, std::string& url) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
+  constexpr std::string_view kHex = "0123456789ABCDEF";
   for (char c : path) {
     if (windows && c == '\\') c = '/';
     if (KeptInUrl(c)) {

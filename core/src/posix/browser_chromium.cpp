@@ -1,9 +1,9 @@
-#include <signal.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <nlohmann/json.hpp>
 
 #include "pirolan/chromium.h"
@@ -87,6 +87,7 @@ std::vector<DataDirectory> DataDirectories(const std::string& home,
       {"Vivaldi", "vivaldi", nullptr},
   }};
   std::vector<DataDirectory> dirs;
+  dirs.reserve(2 * kFamily.size() + 1);
   for (const Family& f : kFamily) dirs.push_back({f.browser, Join(config, f.dir)});
   dirs.push_back({"Chromium", Join(home, "snap/chromium/common/chromium")});
   for (const Family& f : kFamily) {
