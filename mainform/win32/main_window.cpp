@@ -11,9 +11,9 @@
 #include "pictures.h"
 #include "pirolan/error.h"
 #include "pirolan/text.h"
+#include "pirolan/wide.h"
 #include "resource.h"
 #include "scaling.h"
-#include "pirolan/wide.h"
 
 namespace pirolan::win32 {
 namespace {

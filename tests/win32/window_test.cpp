@@ -22,10 +22,10 @@
 #include "handles.h"
 #include "main_window.h"
 #include "pirolan/error.h"
+#include "pirolan/wide.h"
 #include "platform.h"
 #include "resource.h"
 #include "testutil.h"
-#include "pirolan/wide.h"
 
 namespace pirolan::win32 {
 namespace {
