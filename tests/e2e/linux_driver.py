@@ -56,9 +56,13 @@ PLAIN_CHROMIUM = {
 
 
 def file_url_path(url):
-    """The local path a file: URL names (percent-decoded byte by byte)."""
-    if url is None or not url.startswith("file://"):
-        return url
+    """The local path a file: URL names (percent-decoded byte by byte). A
+    plain path is no file: URL: "#", "|" or bytes that are not UTF-8 would
+    cut it, split it or not be found, so it never matches a path."""
+    if url is None:
+        return None
+    if not url.startswith("file://"):
+        return f"(no file: URL) {url}"
     return os.fsdecode(urllib.parse.unquote_to_bytes(url[len("file://"):]))
 
 
