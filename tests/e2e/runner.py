@@ -156,7 +156,7 @@ class Run:
         d.stop_browsers()
         if s.browser_loads and not self.problems and d.has_browser:
             wanted = set(s.browser_loads)
-            for browser in d.browsers():
+            for browser in filter(s.has, d.browsers()):
                 self.server.requested.clear()
                 self.problems += [f"{browser}: {p}" for p in d.open_browser(
                     browser, TITLE, lambda: wanted <= self.server.requested, 120,
@@ -180,7 +180,8 @@ class Run:
         elif page_now != page_bytes([self.fill_bytes(e) for e in s.page_entries]):
             self.problems.append(f"start page holds {page_now!r}")
         for browser, start_page in self.d.start_pages().items():
-            wanted = p.page_file if s.start_page_set and browser not in s.running else None
+            set_here = s.start_page_set and s.has(browser) and browser not in s.running
+            wanted = p.page_file if set_here else None
             if start_page != wanted:
                 self.problems.append(f"{browser} start page {start_page!r}")
         self.problems += self.d.browser_problems()

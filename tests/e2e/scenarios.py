@@ -79,7 +79,7 @@ class Scenario:
     steps: list
     list_file: bytes | str | None = b""  # the list file at start; NO_FILE, DIRECTORY
     read_only: bool = False              # the list file's write permission taken away
-    profile: bool = True                 # the user has browser profiles (every browser the driver has)
+    profile: bool | list = True          # the user's browsers: every one the driver knows, none, or these
     folder: str = "programm"             # the program folder's name (str; bytes as surrogate escapes)
     running: list = field(default_factory=list)  # browsers the user has open meanwhile: left alone
     platforms: tuple = ("linux", "wine")  # the drivers that can set this scenario up
@@ -91,6 +91,10 @@ class Scenario:
     start_page_set: bool = False         # every browser's start page is the page file (but running ones)
     browser_loads: list = field(default_factory=list)  # server paths each browser must fetch
     files_after: list = field(default_factory=list)    # other names that must exist in the program dir
+
+    def has(self, browser):
+        """The user has this browser, with settings the program can write."""
+        return self.profile is True or (isinstance(self.profile, list) and browser in self.profile)
 
 
 A = b"http://a.example/\r\n"
@@ -213,6 +217,23 @@ SCENARIOS = [
                                  r"aber nicht in jedem Browser:\nChromium: Der Browser läuft "
                                  r"gerade .*"),
                     NoBox()],
+             list_after=A, untouched=True,
+             page_entries=[b"http://a.example/"],
+             start_page_set=True),
+    # One browser set is enough for the confirmation; the others are not there.
+    Scenario("create with Chromium alone",
+             profile=["Chromium"], platforms=("linux",),
+             list_file=A,
+             steps=[MainWindow(), Click("BitBtn3"),
+                    Box("info", r"Ihre Startseite wurde gespeichert!"), NoBox()],
+             list_after=A, untouched=True,
+             page_entries=[b"http://a.example/"],
+             start_page_set=True),
+    Scenario("create with Firefox alone: no Internet Explorer key is no failure",
+             profile=["Firefox"], platforms=("wine",),
+             list_file=A,
+             steps=[MainWindow(), Click("BitBtn3"),
+                    Box("info", r"Ihre Startseite wurde gespeichert!"), NoBox()],
              list_after=A, untouched=True,
              page_entries=[b"http://a.example/"],
              start_page_set=True),

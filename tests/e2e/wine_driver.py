@@ -136,11 +136,11 @@ class WineDriver(LinuxDriver):
         # permission as read-only.
         paths = super().prepare(scenario)
         self._reg("delete", BROWSER_KEY, "/f")
-        self.profile = scenario.profile
         shutil.rmtree(self.firefox_root, ignore_errors=True)
-        if scenario.profile:
+        if scenario.has("Internet Explorer"):
             for name, value in OTHER_VALUES.items():
                 self._reg("add", BROWSER_KEY, "/v", name, "/d", value, "/f")
+        if scenario.has("Firefox"):
             self._make_firefox_profiles()
         return paths
 
@@ -338,15 +338,18 @@ class WineDriver(LinuxDriver):
         pass
 
     def browser_problems(self):
-        if not self.profile:
-            out = self._reg("query", BROWSER_KEY)
-            problems = ["the browser key was created"] if "HKEY_CURRENT_USER" in out else []
+        problems = []
+        if not self.scenario.has("Internet Explorer"):
+            if "HKEY_CURRENT_USER" in self._reg("query", BROWSER_KEY):
+                problems.append("the browser key was created")
+        else:
+            values = self._browser_values()
+            problems += [f"the browser key lost {name}" for name, value in OTHER_VALUES.items()
+                         if values.get(name) != value]
+        if not self.scenario.has("Firefox"):
             if os.path.exists(self.firefox_root):
                 problems.append("a Firefox folder was made")
             return problems
-        values = self._browser_values()
-        problems = [f"the browser key lost {name}" for name, value in OTHER_VALUES.items()
-                    if values.get(name) != value]
         if FIREFOX_PREFS not in (self._user_js() or ""):
             problems.append("Firefox's user.js lost the user's prefs")
         placeholder = os.path.join(self.firefox_root, FIREFOX_PLACEHOLDER)
