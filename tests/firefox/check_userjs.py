@@ -50,7 +50,8 @@ def firefox_applies(prefs_tool, user_js, work):
     """Starts Firefox with user_js in a copy of the prepared profile; returns
     the user prefs it saved."""
     profile = tempfile.mkdtemp(dir=work)
-    shutil.copytree(os.path.join(work, "template"), profile, dirs_exist_ok=True)
+    shutil.copytree(os.path.join(work, "template"), profile, dirs_exist_ok=True, symlinks=True,
+                    ignore=shutil.ignore_patterns("lock", ".parentlock", "shot.png"))
     with open(os.path.join(profile, "user.js"), "wb") as f:
         f.write(user_js)
     try:
