@@ -222,8 +222,9 @@ class LinuxDriver(Driver):
         os.mkdir(self.home)
         self.profile_dir = self.chromium_dir = None
         self.scenario = scenario
-        if scenario.profile:
+        if scenario.has("Firefox"):
             self.profile_dir = self._make_profile(self.home)
+        if scenario.has("Chromium"):
             self.chromium_dir = self._make_chromium_profile(self.home)
         paths = Paths(program_dir + "/", os.path.join(program_dir, "webseiten.txt"),
                       os.path.join(program_dir, "prl.htm"))
