@@ -20,6 +20,9 @@ cmake --build build/native
 step "native tests"
 ctest --test-dir build/native --output-on-failure -j2
 
+step "the user.js table in a real Firefox ESR"
+python3 tests/firefox/check_userjs.py build/native/tests/firefox/prefs_tool tests/firefox/userjs
+
 step "AddressSanitizer + UBSan build and tests"
 configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPIROLAN_SANITIZE=ON
 cmake --build build/sanitize
@@ -33,6 +36,11 @@ cmake --build build/fuzz
 for target in listfile startpage cp1252 firefox; do
   corpus=$(mktemp -d)  # new finds stay out of the checked-in seeds
   cp tests/fuzz/corpus/$target/* "$corpus"/
+  if [ $target = firefox ]; then  # the user.js table, each file after a page path
+    for f in tests/firefox/userjs/*.js; do
+      { printf '/home/u/C# & Co|x 50%%/gr\xfcn/prl.htm\n'; cat "$f"; } >"$corpus/$(basename "$f")"
+    done
+  fi
   if ! build/fuzz/tests/fuzz/fuzz_$target -runs=50000 -seed=1 "$corpus" >"$corpus.log" 2>&1; then
     cat "$corpus.log"
     echo "fuzz_$target found a failure"

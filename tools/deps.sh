@@ -15,13 +15,13 @@ pirolan_install() {
 }
 
 # What building the native program needs.
-PIROLAN_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev pkg-config libxcb1-dev
-  fonts-liberation fonts-dejavu-core)
+PIROLAN_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev pkg-config
+  libxcb1-dev nlohmann-json3-dev fonts-liberation fonts-dejavu-core)
 
 # What the tests need on top.
 PIROLAN_TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev locales
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 wine wine64
-  xvfb xauth xdotool xclip x11-utils imagemagick firefox-esr python3
+  xvfb xauth xdotool xclip x11-utils imagemagick firefox-esr chromium python3
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck)
 
 # What building the Debian package and trying it as an installed program need

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pirolan/browser.h"
 #include "pirolan/error.h"
+#include "pirolan/wide.h"
 #include "pirolan/win32_calls.h"
 
 namespace pirolan {
@@ -24,8 +27,8 @@ class RegistryTest : public testing::Test {
               ERROR_SUCCESS);
     ASSERT_EQ(::RegOverridePredefKey(HKEY_CURRENT_USER, root_), ERROR_SUCCESS);
     saved_ = win32::Registry();
-    win32::Registry() = {CountingOpen, saved_.set, CountingClose};
-    opened_ = closed_ = 0;
+    win32::Registry() = {CountingOpen, CountingSet, CountingSetWide, CountingClose};
+    opened_ = closed_ = ansi_sets_ = wide_sets_ = 0;
   }
   void TearDown() override {
     win32::Registry() = saved_;
@@ -46,6 +49,22 @@ class RegistryTest : public testing::Test {
     if (::RegOpenKeyExA(root_, kMain, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     ::RegCloseKey(key);
     return true;
+  }
+  // The value as UTF-16, as a program reading it with the W functions sees it.
+  std::wstring WideValue() {
+    wchar_t data[512] = {};
+    DWORD size = sizeof data;
+    if (::RegGetValueW(root_, pirolan::win32::Wide(kMain).c_str(), L"Start Page", RRF_RT_REG_SZ,
+                       nullptr, data, &size) != ERROR_SUCCESS) {
+      return L"(none)";
+    }
+    return data;
+  }
+  // Internet Explorer alone: what it made of path.
+  browser::Outcome SetIe(const std::string& path) {
+    browser::Outcome outcome;
+    win32::SetInternetExplorer(path, outcome);
+    return outcome;
   }
   // The raw value: type and bytes, the terminating NUL included.
   std::pair<DWORD, std::string> Value() {
@@ -74,6 +93,16 @@ class RegistryTest : public testing::Test {
   static LONG WINAPI DeniedSet(HKEY, LPCSTR, DWORD, DWORD, const BYTE*, DWORD) {
     return ERROR_ACCESS_DENIED;
   }
+  static LONG WINAPI CountingSet(HKEY key, LPCSTR name, DWORD reserved, DWORD type,
+                                 const BYTE* data, DWORD size) {
+    ++ansi_sets_;
+    return saved_.set(key, name, reserved, type, data, size);
+  }
+  static LONG WINAPI CountingSetWide(HKEY key, LPCWSTR name, DWORD reserved, DWORD type,
+                                     const BYTE* data, DWORD size) {
+    ++wide_sets_;
+    return saved_.set_wide(key, name, reserved, type, data, size);
+  }
   static LONG WINAPI CountingClose(HKEY key) {
     ++closed_;
     return saved_.close(key);
@@ -84,32 +113,56 @@ class RegistryTest : public testing::Test {
   static inline win32::RegistryCalls saved_{};
   static inline int opened_ = 0;
   static inline int closed_ = 0;
+  static inline int ansi_sets_ = 0;
+  static inline int wide_sets_ = 0;
 };
 
 TEST_F(RegistryTest, WritesThePathAsStringWithItsNul) {
   CreateMainKey();
   const std::string path = "C:\\Programme\\Pirolan\\prl.htm";
-  SetBrowserStartPage(path);
+  EXPECT_EQ(SetIe(path).set(), std::vector<std::string>{"Internet Explorer"});
   EXPECT_EQ(Value(), std::make_pair(DWORD{REG_SZ}, path + '\0'));
-  SetBrowserStartPage(path);
+  SetBrowserStartPage(path);  // no Firefox here: the value alone counts
   EXPECT_EQ(Value(), std::make_pair(DWORD{REG_SZ}, path + '\0'));
   EXPECT_EQ(opened_, 2);
   EXPECT_EQ(closed_, 2);
+  EXPECT_EQ(ansi_sets_, 2);
+  EXPECT_EQ(wide_sets_, 0);
 }
 
-TEST_F(RegistryTest, ReplacesAnOlderValueAndKeepsEightBitBytes) {
+// Paths are UTF-8 inside the program; a path the ANSI code page can hold is
+// stored as its ANSI bytes, through RegSetValueExA, as it always was.
+TEST_F(RegistryTest, ReplacesAnOlderValueWithTheAnsiBytes) {
   CreateMainKey();
   HKEY key = nullptr;
   ASSERT_EQ(::RegOpenKeyExA(root_, kMain, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
   const char old[] = "http://www.example.org/";
   ::RegSetValueExA(key, "Start Page", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), sizeof old);
   ::RegCloseKey(key);
-  const std::string path = "C:\\M\xFCller\\prl.htm";
-  SetBrowserStartPage(path);
-  EXPECT_EQ(Value(), std::make_pair(DWORD{REG_SZ}, path + '\0'));
+  EXPECT_TRUE(SetIe("C:\\M\xC3\xBCller\\prl.htm").failed().empty());
+  EXPECT_EQ(Value(), std::make_pair(DWORD{REG_SZ}, std::string("C:\\M\xFCller\\prl.htm") + '\0'));
+  EXPECT_EQ(ansi_sets_, 1);
+  EXPECT_EQ(wide_sets_, 0);
 }
 
+// A folder name the ANSI code page cannot hold is stored exactly, as UTF-16,
+// never as a look-alike ("wd" for "w\u03B4") that names another folder.
+TEST_F(RegistryTest, PathWithoutAnAnsiFormIsStoredExactly) {
+  CreateMainKey();
+  EXPECT_TRUE(SetIe("C:\\w\xCE\xB4\\prl.htm").failed().empty());
+  EXPECT_EQ(WideValue(), L"C:\\w\u03B4\\prl.htm");
+  EXPECT_EQ(Value().first, DWORD{REG_SZ});
+  EXPECT_EQ(ansi_sets_, 0);
+  EXPECT_EQ(wide_sets_, 1);
+  EXPECT_EQ(closed_, 1);
+}
+
+// No key, no Internet Explorer: with nothing else set that is the failure
+// the program always reported, and the key is not made.
 TEST_F(RegistryTest, MissingKeyIsNotCreatedAndFails) {
+  const browser::Outcome outcome = SetIe("C:\\x\\prl.htm");
+  EXPECT_TRUE(outcome.set().empty());
+  EXPECT_TRUE(outcome.failed().empty());
   try {
     SetBrowserStartPage("C:\\x\\prl.htm");
     FAIL() << "no error";
@@ -121,12 +174,22 @@ TEST_F(RegistryTest, MissingKeyIsNotCreatedAndFails) {
   EXPECT_EQ(closed_, 0);
 }
 
-TEST_F(RegistryTest, FailedWriteStillClosesTheKey) {
+TEST_F(RegistryTest, FailedWriteStillClosesTheKeyAndIsReported) {
   CreateMainKey();
   win32::Registry().set = DeniedSet;
-  EXPECT_THROW(SetBrowserStartPage("C:\\x\\prl.htm"), Error);
-  EXPECT_EQ(opened_, 1);
-  EXPECT_EQ(closed_, 1);
+  const browser::Outcome outcome = SetIe("C:\\x\\prl.htm");
+  ASSERT_EQ(outcome.failed().size(), 1u);
+  EXPECT_EQ(outcome.failed()[0],
+            std::make_pair(std::string("Internet Explorer"),
+                           std::string("Fehler beim Setzen der Daten für 'Start Page'")));
+  try {
+    SetBrowserStartPage("C:\\x\\prl.htm");
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Fehler beim Setzen der Daten für 'Start Page'");
+  }
+  EXPECT_EQ(opened_, 2);
+  EXPECT_EQ(closed_, 2);
 }
 
 }  // namespace

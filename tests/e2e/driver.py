@@ -52,11 +52,13 @@ class Driver:
     # -- one scenario -------------------------------------------------------
 
     def prepare(self, scenario) -> Paths:
-        """A fresh program directory holding a copy of the built program and
-        the scenario's list file (bytes, none, or an unreadable one), the list
-        file made read-only if asked, and a user whose browser setting exists
-        (scenario.profile) or not; a window manager for the program's run if
-        scenario.window_manager. Returns the paths the program will use."""
+        """A fresh program directory (named scenario.folder) holding a copy of
+        the built program and the scenario's list file (bytes, none, or an
+        unreadable one), the list file made read-only if asked, and a user
+        whose browser settings exist (scenario.profile) or not, with the
+        browsers of scenario.running open; a window manager for the program's
+        run if scenario.window_manager. Returns the paths the program will
+        use."""
         raise NotImplementedError
 
     def start(self):
@@ -152,9 +154,18 @@ class Driver:
         scenario's window manager; returns the program's exit code."""
         raise NotImplementedError
 
-    def start_page(self) -> str | None:
-        """The browser start page the program left for the user, None if
-        none is set."""
+    def browsers(self) -> list:
+        """The names of the browsers the user has (whose start page
+        start_pages reports and open_browser opens)."""
+        raise NotImplementedError
+
+    def start_pages(self) -> dict:
+        """Browser name -> the file the program left as that browser's start
+        page (a path of this machine), None if none is set."""
+        raise NotImplementedError
+
+    def stop_browsers(self):
+        """Ends the browsers the scenario had running (scenario.running)."""
         raise NotImplementedError
 
     def browser_problems(self) -> list:
@@ -162,8 +173,8 @@ class Driver:
         the program's update (empty list: all well)."""
         raise NotImplementedError
 
-    def open_browser(self, wanted_title, requested, timeout, shot_path):
-        """Starts the user's real browser as the user would, waits until
+    def open_browser(self, browser, wanted_title, requested, timeout, shot_path):
+        """Starts the user's real browser as the user would, without a URL, waits until
         requested() (a callable) is true and a browser window's title holds
         wanted_title, screenshots that window to shot_path (if not None), then
         closes the browser. Returns what went wrong (empty list: all well)."""

@@ -4,6 +4,7 @@ start page opened in Debian's Firefox ESR."""
 
 import ctypes
 import ctypes.util
+import json
 import os
 import re
 import shutil
@@ -11,6 +12,7 @@ import signal
 import subprocess
 import tempfile
 import time
+import urllib.parse
 import xml.etree.ElementTree as ET
 
 from driver import Driver, DriverError, Paths, SeenBox
@@ -57,6 +59,27 @@ OPENBOX_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
 </openbox_config>
 """
 HOMEPAGE = re.compile(r'user_pref\("browser\.startup\.homepage",\s*"((?:[^"\\]|\\.)*)"\);')
+# A key of the user's own in Chromium's Preferences: it must survive.
+CHROMIUM_KEPT = ("pirolan_e2e", {"kept": [1, "zwei", 3.5]})
+# A Chromium data directory as a first start leaves it, for scenarios that
+# open no browser.
+PLAIN_CHROMIUM = {
+    "First Run": b"",
+    "Local State": b'{"profile":{"info_cache":{"Default":{"name":"Person 1"}}}}',
+    "Default/Preferences": b'{"browser":{"has_seen_welcome_page":true},'
+                           b'"protection":{"macs":{"homepage":"00FF"}}}',
+}
+
+
+def file_url_path(url):
+    """The local path a file: URL names (percent-decoded byte by byte). A
+    plain path is no file: URL: "#", "|" or bytes that are not UTF-8 would
+    cut it, split it or not be found, so it never matches a path."""
+    if url is None:
+        return None
+    if not url.startswith("file://"):
+        return f"(no file: URL) {url}"
+    return os.fsdecode(urllib.parse.unquote_to_bytes(url[len("file://"):]))
 
 
 def read_layout(path):
@@ -206,6 +229,15 @@ class LinuxDriver(Driver):
         with open(self.openbox_config, "w") as f:
             f.write(OPENBOX_CONFIG)
         self.manager = None
+        self.chromium_template = os.path.join(work_dir, "chromium-template")
+        if need_browser:
+            self._chromium_first_run(self.chromium_template)
+        else:
+            for name, data in PLAIN_CHROMIUM.items():
+                os.makedirs(os.path.dirname(os.path.join(self.chromium_template, name)),
+                            exist_ok=True)
+                with open(os.path.join(self.chromium_template, name), "wb") as f:
+                    f.write(data)
 
     def close_session(self):
         if self.xvfb:
@@ -222,14 +254,17 @@ class LinuxDriver(Driver):
 
     def prepare(self, scenario):
         base = tempfile.mkdtemp(dir=self.work_dir, prefix="scenario-")
-        program_dir = os.path.join(base, "programm")
+        program_dir = os.path.join(base, scenario.folder)
         os.mkdir(program_dir)
         shutil.copy2(self.program, program_dir)
         self.home = os.path.join(base, "home")
         os.mkdir(self.home)
-        self.profile_dir = None
-        if scenario.profile:
+        self.profile_dir = self.chromium_dir = None
+        self.scenario = scenario
+        if scenario.has("Firefox"):
             self.profile_dir = self._make_profile(self.home)
+        if scenario.has("Chromium"):
+            self.chromium_dir = self._make_chromium_profile(self.home)
         paths = Paths(program_dir + "/", os.path.join(program_dir, "webseiten.txt"),
                       os.path.join(program_dir, "prl.htm"))
         if isinstance(scenario.list_file, bytes):
@@ -242,9 +277,11 @@ class LinuxDriver(Driver):
         if scenario.read_only:
             os.chmod(paths.list_file, 0o444)
         self.base = base
+        self.program_dir = program_dir
         self.handled = set()
         self.main = None
         self.want_manager = scenario.window_manager
+        self.running = [self._start_running(name) for name in scenario.running]
         return paths
 
     def _make_profile(self, home):
@@ -260,6 +297,69 @@ class LinuxDriver(Driver):
         with open(os.path.join(profile, "user.js"), "w") as f:
             f.write("\n".join(QUIET_PREFS) + "\n")
         return profile
+
+    def _make_chromium_profile(self, home):
+        """The user's Chromium: the template data directory, with a key of the
+        user's own in the Preferences, which stay readable for the user only."""
+        data = os.path.join(home, ".config", "chromium")
+        shutil.copytree(self.chromium_template, data, symlinks=True)
+        prefs_path = os.path.join(data, "Default", "Preferences")
+        with open(prefs_path, "rb") as f:
+            prefs = json.load(f)
+        prefs[CHROMIUM_KEPT[0]] = CHROMIUM_KEPT[1]
+        self.chromium_protection = prefs.get("protection")
+        with open(prefs_path, "w") as f:
+            json.dump(prefs, f, separators=(",", ":"))
+        os.chmod(prefs_path, 0o600)
+        return data
+
+    def _chromium_first_run(self, template):
+        """A Chromium data directory made by a first start of Chromium in a
+        scratch home, closed again."""
+        home = os.path.join(self.work_dir, "chromium-probe")
+        data = os.path.join(home, ".config", "chromium")
+        os.makedirs(home, exist_ok=True)
+        proc = self._start_chromium(home, os.path.join(self.work_dir, "chromium-probe.log"))
+        try:
+            deadline = time.time() + 120
+            while not all(os.path.exists(os.path.join(data, name))
+                          for name in ("First Run", "Local State", "Default/Preferences")):
+                if time.time() > deadline:
+                    raise DriverError("Chromium's first start made no profile")
+                time.sleep(0.5)
+            time.sleep(2)  # let it finish writing
+        finally:
+            self._stop_group(proc, home)
+        for name in ("SingletonLock", "SingletonCookie", "SingletonSocket"):
+            if os.path.lexists(os.path.join(data, name)):
+                os.remove(os.path.join(data, name))
+        shutil.copytree(data, template, symlinks=True)
+
+    def _start_chromium(self, home, log_path):
+        env = dict(self.env, HOME=home)
+        # As root Chromium runs only without its sandbox.
+        return subprocess.Popen(["chromium", "--no-sandbox"], env=env, cwd=home,
+                                stdout=open(log_path, "ab"), stderr=subprocess.STDOUT,
+                                start_new_session=True)
+
+    def _start_running(self, browser):
+        """Opens the user's Chromium before the program runs; returns once it
+        holds its lock."""
+        if browser != "Chromium":
+            raise DriverError(f"cannot keep {browser} running")
+        proc = self._start_chromium(self.home, os.path.join(self.base, "chromium-running.log"))
+        lock = os.path.join(self.chromium_dir, "SingletonLock")
+        deadline = time.time() + 60
+        while not os.path.islink(lock):
+            if time.time() > deadline or proc.poll() is not None:
+                raise DriverError("the running Chromium took no lock")
+            time.sleep(0.2)
+        return proc
+
+    def stop_browsers(self):
+        for proc in self.running:
+            self._stop_group(proc, self.home)
+        self.running = []
 
     def _firefox_install_section(self):
         """The profiles.ini section name of this Firefox installation, learnt
@@ -301,7 +401,7 @@ class LinuxDriver(Driver):
         log = open(os.path.join(self.base, "program.log"), "wb")
         env = dict(self.env, HOME=self.home)
         # Started from elsewhere: the program finds its files beside itself.
-        self.proc = subprocess.Popen([os.path.join(self.base, "programm", "pirolan")], env=env,
+        self.proc = subprocess.Popen([os.path.join(self.program_dir, "pirolan")], env=env,
                                      cwd=self.base, stdout=log, stderr=log)
 
     def _start_window_manager(self):
@@ -601,23 +701,55 @@ class LinuxDriver(Driver):
         with open(path, encoding="utf-8", errors="replace") as f:
             return f.read()
 
-    def start_page(self):
+    def browsers(self):
+        return ["Firefox", "Chromium"]
+
+    def _chromium_prefs(self):
+        path = os.path.join(self.chromium_dir, "Default", "Preferences") if self.chromium_dir else None
+        if not path or not os.path.exists(path):
+            return None, None
+        with open(path, "rb") as f:
+            return json.load(f), os.stat(path).st_mode & 0o7777
+
+    def start_pages(self):
         found = HOMEPAGE.search(self._user_js() or "")
-        return re.sub(r"\\(.)", r"\1", found.group(1)) if found else None
+        firefox = re.sub(r"\\(.)", r"\1", found.group(1)) if found else None
+        prefs, _ = self._chromium_prefs()
+        urls = (prefs or {}).get("session", {}).get("startup_urls") or [None]
+        return {"Firefox": file_url_path(firefox), "Chromium": file_url_path(urls[0])}
 
     def browser_problems(self):
+        problems = []
         text = self._user_js()
-        if text is None:
-            return []
-        lines = text.splitlines()
-        return [f"user.js lost {line}" for line in QUIET_PREFS if line not in lines]
+        if text is not None:
+            lines = text.splitlines()
+            problems += [f"user.js lost {line}" for line in QUIET_PREFS if line not in lines]
+        prefs, mode = self._chromium_prefs()
+        if prefs is None or "Chromium" in self.scenario.running:
+            return problems  # a running Chromium writes its own Preferences
+        if prefs.get(CHROMIUM_KEPT[0]) != CHROMIUM_KEPT[1]:
+            problems.append("Chromium's Preferences lost a key of the user's")
+        if prefs.get("protection") != self.chromium_protection:
+            problems.append("Chromium's protection section changed")
+        if mode != 0o600:
+            problems.append(f"Chromium's Preferences have mode {mode:o}")
+        session = prefs.get("session", {})
+        if self.scenario.start_page_set and not (
+                session.get("restore_on_startup") == 4 and prefs.get("homepage_is_newtabpage") is False
+                and prefs.get("homepage") == (session.get("startup_urls") or [None])[0]):
+            problems.append(f"Chromium: session {session}, homepage {prefs.get('homepage')!r}")
+        return problems
 
-    def open_browser(self, wanted_title, requested, timeout, shot_path):
-        env = dict(self.env, HOME=self.home, MOZ_CRASHREPORTER_DISABLE="1")
-        env.pop("MOZ_HEADLESS", None)
-        log = open(os.path.join(self.base, "firefox.log"), "wb")
-        proc = subprocess.Popen(["firefox-esr", "--no-remote"], env=env, cwd=self.home,
-                                stdout=log, stderr=log, start_new_session=True)
+    def open_browser(self, browser, wanted_title, requested, timeout, shot_path):
+        log_path = os.path.join(self.base, f"{browser.lower()}.log")
+        if browser == "Chromium":
+            proc = self._start_chromium(self.home, log_path)
+        else:
+            env = dict(self.env, HOME=self.home, MOZ_CRASHREPORTER_DISABLE="1")
+            env.pop("MOZ_HEADLESS", None)
+            proc = subprocess.Popen(["firefox-esr", "--no-remote"], env=env, cwd=self.home,
+                                    stdout=open(log_path, "wb"), stderr=subprocess.STDOUT,
+                                    start_new_session=True)
         problems, title = [], None
         try:
             deadline = time.time() + timeout
@@ -626,7 +758,7 @@ class LinuxDriver(Driver):
                                 check=False)
                 for wid in out.split():
                     name = self._run("xdotool", "getwindowname", wid, check=False).strip()
-                    if wanted_title in name and "Firefox" in name:
+                    if wanted_title in name and browser.split()[-1] in name:
                         title = name
                         self.browser_window = int(wid)
                 time.sleep(0.25)

@@ -7,7 +7,7 @@ build=${1:?usage: tests/e2e/run-linux.sh <build dir> [runner options]}
 shift
 cd "$(dirname "$0")/../.."
 . tools/deps.sh
-pirolan_install xvfb xdotool x11-utils x11-xkb-utils imagemagick firefox-esr python3 locales openbox xclip \
-  fonts-liberation fonts-dejavu-core
+pirolan_install xvfb xdotool xclip x11-utils x11-xkb-utils imagemagick firefox-esr chromium python3 \
+  locales openbox fonts-liberation fonts-dejavu-core
 pirolan_german_locale
 exec python3 tests/e2e/runner.py --driver linux --build "$build" "$@"

@@ -6,6 +6,7 @@ one platform's driver and checks what every scenario left behind.
 """
 
 import argparse
+import dataclasses
 import http.server
 import os
 import re
@@ -141,6 +142,8 @@ class Run:
 
     def run(self):
         s, d = self.s, self.d
+        if isinstance(s.list_file, bytes):
+            s = dataclasses.replace(s, list_file=self.fill_bytes(s.list_file))
         self.paths = d.prepare(s)
         before = None
         if os.path.isfile(self.paths.list_file):
@@ -159,10 +162,14 @@ class Run:
         if code != 0:
             self.problems.append(f"exit code {code}")
         self.check_files(before)
+        d.stop_browsers()
         if s.browser_loads and not self.problems and d.has_browser:
             wanted = set(s.browser_loads)
-            self.problems += d.open_browser(TITLE, lambda: wanted <= self.server.requested, 120,
-                                            self.shot("browser"))
+            for browser in filter(s.has, d.browsers()):
+                self.server.requested.clear()
+                self.problems += [f"{browser}: {p}" for p in d.open_browser(
+                    browser, TITLE, lambda: wanted <= self.server.requested, 120,
+                    self.shot(browser.lower()))]
         return self.problems
 
     def check_files(self, before):
@@ -181,9 +188,11 @@ class Run:
                 self.problems.append("a start page was written")
         elif page_now != page_bytes([self.fill_bytes(e) for e in s.page_entries]):
             self.problems.append(f"start page holds {page_now!r}")
-        start_page = self.d.start_page()
-        if start_page != (p.page_file if s.start_page_set else None):
-            self.problems.append(f"browser start page {start_page!r}")
+        for browser, start_page in self.d.start_pages().items():
+            set_here = s.start_page_set and s.has(browser) and browser not in s.running
+            wanted = p.page_file if set_here else None
+            if start_page != wanted:
+                self.problems.append(f"{browser} start page {start_page!r}")
         self.problems += self.d.browser_problems()
         for name in s.files_after:
             if not os.path.exists(os.path.join(p.program_dir, name)):
@@ -231,8 +240,8 @@ def main():
     server = PageServer()
     failed = skipped = 0
     with tempfile.TemporaryDirectory(prefix="pirolan-e2e-") as work:
-        driver.open_session(work, any(s.browser_loads for s in chosen))
         try:
+            driver.open_session(work, any(s.browser_loads for s in chosen))
             for scenario in chosen:
                 if scenario.window_manager and not driver.has_window_manager:
                     print(f"skip {scenario.name} (the {args.driver} driver runs no window manager)")

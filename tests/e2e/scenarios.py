@@ -108,18 +108,24 @@ class Scenario:
     steps: list
     list_file: bytes | str | None = b""  # the list file at start; NO_FILE, DIRECTORY
     read_only: bool = False              # the list file's write permission taken away
-    profile: bool = True                 # the user has a browser profile
+    profile: bool | list = True          # the user's browsers: every one the driver knows, none, or these
+    folder: str = "programm"             # the program folder's name (str; bytes as surrogate escapes)
+    running: list = field(default_factory=list)  # browsers the user has open meanwhile: left alone
     window_manager: bool = False         # the desktop has a window manager
     # Expected afterwards. list_after None: no list file; untouched: the list
     # file was not rewritten at all.
     list_after: bytes | None = b""
     untouched: bool = False
     page_entries: list | None = None     # the entries of prl.htm; None: no prl.htm
-    start_page_set: bool = False         # the browser's start page is the page file
-    browser_loads: list = field(default_factory=list)  # server paths the browser must fetch
+    start_page_set: bool = False         # every browser's start page is the page file (but running ones)
+    browser_loads: list = field(default_factory=list)  # server paths each browser must fetch
     files_after: list = field(default_factory=list)    # other names that must exist in the program dir
     # Where the scenario cannot run, and why: driver name -> reason.
     not_on: dict = field(default_factory=dict)
+
+    def has(self, browser):
+        """The user has this browser, with settings the program can write."""
+        return self.profile is True or (isinstance(self.profile, list) and browser in self.profile)
 
 
 A = b"http://a.example/\r\n"
@@ -258,6 +264,56 @@ SCENARIOS = [
              page_entries=[b"{server}/eins.html", b"{server}/zwei.html"],
              start_page_set=True,
              browser_loads=["/eins.html", "/zwei.html"]),
+    # Characters that cut a plain path or split Firefox's home page list.
+    Scenario("create in a folder named C# & Co|x 50%: both browsers open the page",
+             folder="C# & Co|x 50%", not_on={"wine": "no Windows folder name holds |"},
+             list_file=b"{server}/drei.html\r\n{server}/vier.html\r\n",
+             steps=[MainWindow(), Click("BitBtn3"),
+                    Box("info", r"Ihre Startseite wurde gespeichert!"), NoBox()],
+             list_after=b"{server}/drei.html\r\n{server}/vier.html\r\n", untouched=True,
+             page_entries=[b"{server}/drei.html", b"{server}/vier.html"],
+             start_page_set=True,
+             browser_loads=["/drei.html", "/vier.html"]),
+    # A folder name that is not UTF-8 (Latin-1 "grün"), as old archives leave them.
+    Scenario("create in a folder whose name is not UTF-8: both browsers open the page",
+             folder="gr\udcfcn",
+             not_on={"wine": "Windows names folders in UTF-16: only Linux has names that are not UTF-8"},
+             list_file=b"{server}/fuenf.html\r\n",
+             steps=[MainWindow(), Click("BitBtn3"),
+                    Box("info", r"Ihre Startseite wurde gespeichert!"), NoBox()],
+             list_after=b"{server}/fuenf.html\r\n", untouched=True,
+             page_entries=[b"{server}/fuenf.html"],
+             start_page_set=True,
+             browser_loads=["/fuenf.html"]),
+    Scenario("create while Chromium runs: Firefox is set, Chromium left alone and named",
+             running=["Chromium"], not_on={"wine": "Chromium is set on Linux only"},
+             list_file=A,
+             steps=[MainWindow(), Click("BitBtn3"),
+                    Box("error", r"Ihre Startseite wurde gespeichert und in Firefox eingetragen, "
+                                 r"aber nicht in jedem Browser:\nChromium: Der Browser läuft "
+                                 r"gerade .*"),
+                    NoBox()],
+             list_after=A, untouched=True,
+             page_entries=[b"http://a.example/"],
+             start_page_set=True),
+    # One browser set is enough for the confirmation; the others are not there.
+    Scenario("create with Chromium alone",
+             profile=["Chromium"], not_on={"wine": "Chromium is set on Linux only"},
+             list_file=A,
+             steps=[MainWindow(), Click("BitBtn3"),
+                    Box("info", r"Ihre Startseite wurde gespeichert!"), NoBox()],
+             list_after=A, untouched=True,
+             page_entries=[b"http://a.example/"],
+             start_page_set=True),
+    Scenario("create with Firefox alone: no Internet Explorer key is no failure",
+             profile=["Firefox"],
+             not_on={"linux": "only Windows has an Internet Explorer key to be absent"},
+             list_file=A,
+             steps=[MainWindow(), Click("BitBtn3"),
+                    Box("info", r"Ihre Startseite wurde gespeichert!"), NoBox()],
+             list_after=A, untouched=True,
+             page_entries=[b"http://a.example/"],
+             start_page_set=True),
     Scenario("create twice confirms twice",
              list_file=b"http://a.example/\r\nhttp://b.example/\r\n",
              steps=[MainWindow(),

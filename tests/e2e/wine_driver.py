@@ -8,12 +8,13 @@ is a whole Windows window, frame and caption drawn by Wine inside it.
 
 import os
 import re
+import shutil
 import subprocess
 import time
 
 from driver import DriverError, Paths, SeenBox
 from linux_driver import (MWM_CLOSE, MWM_MAXIMIZE, MWM_MINIMIZE, MWM_RESIZE, SCREEN, LinuxDriver,
-                          X11Messages)
+                          X11Messages, file_url_path)
 
 WINE = os.environ.get("WINE", "/usr/lib/wine/wine64")
 WINESERVER = os.environ.get("WINESERVER", "/usr/lib/wine/wineserver")
@@ -22,6 +23,13 @@ TITLE = "Pirolan 1.0"
 BROWSER_KEY = r"HKCU\Software\Microsoft\Internet Explorer\Main"
 # Values a user's browser key holds beside the start page; they must survive.
 OTHER_VALUES = {"Search Page": "http://www.example.com/suche", "Window Title": "Internet"}
+# Firefox as a Windows user has it in AppData\Roaming\Mozilla\Firefox: the
+# profile of the installation, and a placeholder profile Firefox made once,
+# marked as the default, that must stay untouched.
+FIREFOX_INSTALL = "308046B0AF4A39CB"
+FIREFOX_USED = "Profiles/e2e0001.default-release"
+FIREFOX_PLACEHOLDER = "Profiles/e2e0002.default"
+FIREFOX_PREFS = 'user_pref("browser.shell.checkDefaultBrowser", false);\r\n'
 # A fixed (dialog) frame is 3 pixels on every side, in Windows as in Wine.
 FIXED_FRAME = 3
 # Each box's stop icon is its only strongly red thing.
@@ -115,6 +123,8 @@ class WineDriver(LinuxDriver):
         # The monitor's dots per inch, as the prefix's LogPixels.
         self._reg("add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d",
                   str(self.dpi), "/f")
+        app_data = self._run(WINE, "cmd", "/c", "echo %APPDATA%").strip()
+        self.firefox_root = os.path.join(self._unix_path(app_data), "Mozilla", "Firefox")
 
     def close_session(self):
         self._run(WINESERVER, "-k", check=False)
@@ -141,16 +151,38 @@ class WineDriver(LinuxDriver):
         self.pitch = None
         self.clients = {}
         self._reg("delete", BROWSER_KEY, "/f")
-        self.profile = scenario.profile
-        if scenario.profile:
+        shutil.rmtree(self.firefox_root, ignore_errors=True)
+        if scenario.has("Internet Explorer"):
             for name, value in OTHER_VALUES.items():
                 self._reg("add", BROWSER_KEY, "/v", name, "/d", value, "/f")
+        if scenario.has("Firefox"):
+            self._make_firefox_profiles()
         return paths
+
+    def _make_firefox_profiles(self):
+        root = self.firefox_root
+        for profile in (FIREFOX_USED, FIREFOX_PLACEHOLDER):
+            os.makedirs(os.path.join(root, profile))
+        install = f"[Install{FIREFOX_INSTALL}]\r\nDefault={FIREFOX_USED}\r\nLocked=1\r\n"
+        with open(os.path.join(root, "profiles.ini"), "w", newline="") as f:
+            f.write(f"[Profile1]\r\nName=default\r\nIsRelative=1\r\nPath={FIREFOX_PLACEHOLDER}\r\n"
+                    f"Default=1\r\n\r\n[Profile0]\r\nName=default-release\r\nIsRelative=1\r\n"
+                    f"Path={FIREFOX_USED}\r\n\r\n[General]\r\nStartWithLastProfile=1\r\n"
+                    f"Version=2\r\n\r\n{install}")
+        with open(os.path.join(root, "installs.ini"), "w", newline="") as f:
+            f.write(install.replace("[Install", "["))
+        with open(os.path.join(root, FIREFOX_USED, "user.js"), "w", newline="") as f:
+            f.write(FIREFOX_PREFS)
+        with open(os.path.join(root, FIREFOX_PLACEHOLDER, "times.json"), "w") as f:
+            f.write('{"created":1700000000000}')
+
+    def _unix_path(self, windows_path):
+        return self._run(WINE, "winepath", "-u", windows_path).strip()
 
     def start(self):
         log = open(os.path.join(self.base, "program.log"), "wb")
         # Started from elsewhere: the program finds its files beside itself.
-        self.proc = subprocess.Popen([WINE, os.path.join(self.base, "programm", "Pirolan.exe")],
+        self.proc = subprocess.Popen([WINE, os.path.join(self.program_dir, "Pirolan.exe")],
                                      env=self.env, cwd=self.base, stdout=log, stderr=log)
 
     # -- windows ------------------------------------------------------------
@@ -332,21 +364,54 @@ class WineDriver(LinuxDriver):
         out = self._reg("query", BROWSER_KEY)
         return dict(re.findall(r"^\s+(.+?)\s+REG_SZ\s+(.*?)\s*$", out, re.M))
 
-    def start_page(self):
-        """The "Start Page" value, named as a path of this machine (Wine's
-        drive Z: is the root), so it compares with the page file's path."""
-        value = self._browser_values().get("Start Page")
-        if value is None or not re.match(r"[A-Za-z]:\\", value):
+    def browsers(self):
+        return ["Internet Explorer", "Firefox"]
+
+    def _windows_to_unix(self, value):
+        """A path of the Windows side as a path of this machine (Wine's drive
+        Z: is the root), so it compares with the page file's path."""
+        if value is None or not re.match(r"[A-Za-z]:[\\/]", value):
             return value
-        return self._run(WINE, "winepath", "-u", value).strip()
+        return self._unix_path(value.replace("/", "\\"))
+
+    def _user_js(self, profile=FIREFOX_USED):
+        path = os.path.join(self.firefox_root, profile, "user.js")
+        if not os.path.exists(path):
+            return None
+        with open(path, encoding="utf-8", errors="replace", newline="") as f:
+            return f.read()
+
+    def start_pages(self):
+        """Internet Explorer's "Start Page" value (a plain path) and the home
+        page of Firefox's installation profile (a file: URL)."""
+        found = re.search(r'user_pref\("browser\.startup\.homepage", "file:///([^"]*)"\);',
+                          self._user_js() or "")
+        firefox = file_url_path("file://" + found.group(1)) if found else None
+        return {"Internet Explorer": self._windows_to_unix(self._browser_values().get("Start Page")),
+                "Firefox": self._windows_to_unix(firefox)}
+
+    def stop_browsers(self):
+        pass
 
     def browser_problems(self):
-        if not self.profile:
-            out = self._reg("query", BROWSER_KEY)
-            return ["the browser key was created"] if "HKEY_CURRENT_USER" in out else []
-        values = self._browser_values()
-        return [f"the browser key lost {name}" for name, value in OTHER_VALUES.items()
-                if values.get(name) != value]
+        problems = []
+        if not self.scenario.has("Internet Explorer"):
+            if "HKEY_CURRENT_USER" in self._reg("query", BROWSER_KEY):
+                problems.append("the browser key was created")
+        else:
+            values = self._browser_values()
+            problems += [f"the browser key lost {name}" for name, value in OTHER_VALUES.items()
+                         if values.get(name) != value]
+        if not self.scenario.has("Firefox"):
+            if os.path.exists(self.firefox_root):
+                problems.append("a Firefox folder was made")
+            return problems
+        if FIREFOX_PREFS not in (self._user_js() or ""):
+            problems.append("Firefox's user.js lost the user's prefs")
+        placeholder = os.path.join(self.firefox_root, FIREFOX_PLACEHOLDER)
+        if sorted(os.listdir(placeholder)) != ["times.json"]:
+            problems.append(f"the placeholder profile holds {sorted(os.listdir(placeholder))}")
+        return problems
 
-    def open_browser(self, wanted_title, requested, timeout, shot_path):
+    def open_browser(self, browser, wanted_title, requested, timeout, shot_path):
         return ["no browser opens pages under Wine (has_browser is False)"]

@@ -15,7 +15,7 @@ class BrowserSandbox {
   BrowserSandbox& operator=(const BrowserSandbox&) = delete;
   ~BrowserSandbox();
 
-  // The start page the browser would open, as written: the path, or "" if unset.
+  // The file the browser would open as its start page, "" if unset.
   [[nodiscard]] std::string StartPage() const;
 
  private:

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "../core/testutil.h"
 #include "browser_sandbox.h"
@@ -16,6 +17,7 @@ BrowserSandbox::BrowserSandbox(bool with_profile) : state_(std::make_unique<Stat
   state_->old_home = std::getenv("HOME") ? std::getenv("HOME") : "";
   setenv("HOME", state_->home.path().c_str(), 1);
   unsetenv("XDG_CONFIG_HOME");
+  unsetenv("CHROME_CONFIG_HOME");
   if (!with_profile) return;
   const auto root = state_->home.path() / ".mozilla/firefox";
   state_->profile = root / "test.default-esr";
@@ -33,7 +35,20 @@ std::string BrowserSandbox::StartPage() const {
   const std::size_t at = js.find(key);
   if (at == std::string::npos) return {};
   const std::size_t from = at + key.size();
-  return js.substr(from, js.find("\");", from) - from);
+  // The value is a file: URL; the browser opens the file it names.
+  const std::string url = js.substr(from, js.find("\");", from) - from);
+  const std::string scheme = "file://";
+  if (url.rfind(scheme, 0) != 0) return url;
+  std::string path;
+  for (std::size_t i = scheme.size(); i < url.size(); ++i) {
+    if (url[i] == '%' && i + 2 < url.size()) {
+      path += static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      path += url[i];
+    }
+  }
+  return path;
 }
 
 }  // namespace pirolan::test

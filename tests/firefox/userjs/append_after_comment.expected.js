@@ -1,0 +1,3 @@
+user_pref("pirolan.a", 1);
+// note
+user_pref("browser.startup.homepage", "file:///opt/Pirolan/prl.htm");

@@ -1,0 +1,3 @@
+user_pref("browser.startup.homepage", "x")
+user_pref("pirolan.a", 1);
+user_pref("pirolan.b", 2);

@@ -1,0 +1,2 @@
+﻿user_pref("browser.startup.homepage", "x");
+user_pref("pirolan.a", 1);

@@ -1,0 +1,5 @@
+/*
+user_pref("browser.startup.homepage", "https://old/");
+*/
+user_pref("pirolan.a", true);
+user_pref("browser.startup.homepage", "file:///opt/Pirolan/prl.htm");

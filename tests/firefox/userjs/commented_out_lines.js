@@ -1,0 +1,3 @@
+// user_pref("browser.startup.homepage", "https://old/");
+# user_pref("browser.startup.homepage", "https://old/");
+user_pref("pirolan.a", "x");

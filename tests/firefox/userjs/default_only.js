@@ -1,0 +1,3 @@
+pref("browser.startup.homepage", "https://old/");
+sticky_pref("pirolan.d", 3);
+user_pref("pirolan.a", 1);

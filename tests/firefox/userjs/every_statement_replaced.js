@@ -1,0 +1,3 @@
+user_pref("browser.startup.homepage", "one");
+user_pref("pirolan.a", 1);
+user_pref("browser.startup.homepage", "two");

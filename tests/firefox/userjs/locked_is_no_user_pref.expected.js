@@ -1,0 +1,3 @@
+user_pref("browser.startup.homepage", "x", locked);
+user_pref("pirolan.a", 1);
+user_pref("browser.startup.homepage", "file:///opt/Pirolan/prl.htm");

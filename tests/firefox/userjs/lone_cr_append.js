@@ -1,0 +1,1 @@
+user_pref("pirolan.a", 1);user_pref("pirolan.b", 2);

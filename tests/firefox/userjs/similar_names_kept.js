@@ -1,0 +1,2 @@
+user_pref("browser.startup.homepage.extra", "kept");
+user_pref("browser.startup.homepage_x", "kept");

@@ -1,0 +1,2 @@
+user_pref("browser.startup.homepage", "https://old/"); // my start page
+user_pref("pirolan.a", 7);

@@ -1,0 +1,74 @@
+// The create command with more than one browser: what the user is told when
+// one of them cannot take the start page.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+
+#include "browser_sandbox.h"
+#include "mainform.h"
+#include "testutil.h"
+
+namespace pirolan {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BoxHost : public FormHost {
+ public:
+  void ListReset() override {}
+  void ListInserted(std::size_t /*row*/) override {}
+  void ListRemoved(std::size_t /*row*/) override {}
+  void StatusPanelChanged(std::size_t /*panel*/) override {}
+  bool InputQuery(const std::string& /*caption*/, const std::string& /*prompt*/,
+                  std::string& /*value*/) override {
+    ADD_FAILURE() << "unexpected input dialog";
+    return false;
+  }
+  void MessageBox(const std::string& caption, const std::string& text, Icon icon) override {
+    EXPECT_EQ(caption, "Pirolan 1.0");
+    boxes.emplace_back(text, icon);
+  }
+  void CancelMouseCapture() override {}
+
+  std::vector<std::pair<std::string, Icon>> boxes;
+};
+
+// Firefox is set, Chromium runs: after the page and Firefox are written,
+// one error box names Chromium and why; no confirmation.
+TEST(CreateWithBrowsersTest, ABrowserThatCannotBeSetGetsOneErrorBoxAfterTheRest) {
+  test::BrowserSandbox browser;  // HOME with a Firefox profile
+  const fs::path chromium = fs::path(std::getenv("HOME")) / ".config/chromium";
+  fs::create_directories(chromium / "Default");
+  test::WriteBytes((chromium / "First Run").string(), "");
+  test::WriteBytes((chromium / "Default/Preferences").string(), "{}");
+  std::array<char, 256> host{};
+  ::gethostname(host.data(), host.size() - 1);
+  fs::create_symlink(std::string(host.data()) + "-" + std::to_string(::getpid()),
+                     chromium / "SingletonLock");
+
+  test::TempDir dir;
+  const std::string program_dir = dir.path().string() + "/";
+  test::WriteBytes(program_dir + "webseiten.txt", "http://a/\r\n");
+  BoxHost host_;
+  TForm1 form(host_, program_dir);
+  form.Dispatch(&TForm1::FormCreate);
+  form.Dispatch(&TForm1::BitBtn3Click);
+
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(host_.boxes[0].second, FormHost::Icon::Stop);
+  EXPECT_EQ(host_.boxes[0].first,
+            "Ihre Startseite wurde gespeichert und in Firefox eingetragen, aber nicht in jedem "
+            "Browser:\nChromium: Der Browser läuft gerade und würde die Startseite überschreiben "
+            "(" +
+                chromium.string() +
+                "). Bitte schließen Sie ihn und klicken Sie erneut auf \"Erstellen\"");
+  EXPECT_NE(test::ReadBytes(program_dir + "prl.htm").find("http://a/"), std::string::npos);
+  EXPECT_EQ(browser.StartPage(), program_dir + "prl.htm");
+  EXPECT_EQ(test::ReadBytes((chromium / "Default/Preferences").string()), "{}");
+}
+
+}  // namespace
+}  // namespace pirolan
