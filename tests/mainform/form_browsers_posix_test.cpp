@@ -53,7 +53,7 @@ TEST(CreateWithBrowsersTest, ABrowserThatCannotBeSetGetsOneErrorBoxAfterTheRest)
   const std::string program_dir = dir.path().string() + "/";
   test::WriteBytes(program_dir + "webseiten.txt", "http://a/\r\n");
   BoxHost host_;
-  TForm1 form(host_, program_dir);
+  TForm1 form(host_, [program_dir] { return program_dir; });
   form.Dispatch(&TForm1::FormCreate);
   form.Dispatch(&TForm1::BitBtn3Click);
 
