@@ -58,9 +58,7 @@ void TForm1::FormCreate() {
     if (!FileExists(path)) throw;
     // The file is there but unreadable: keep it out of harm's way and say so.
     backup_path_ = FreeBackupName(path);
-    throw Error(std::string(e.what()) +
-                ".\nVor dem nächsten Speichern wird die vorhandene Datei als \"" +
-                SystemToUtf8(AbsolutePath(backup_path_)) + "\" gesichert.");
+    throw Error(Format(msg::kKeptAside, {e.what(), SystemToUtf8(AbsolutePath(backup_path_))}));
   }
   host_.ListReset();
   UpdateCountText();

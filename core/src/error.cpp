@@ -52,12 +52,9 @@ Error BackupError(const std::string& from, const std::string& to, unsigned long 
 Error UnstorableCharacter(std::string_view utf8_char, unsigned long code_point) {
   std::array<char, 16> code{};
   std::snprintf(code.data(), code.size(), "U+%04lX", code_point);
-  return Error(Format(R"(Das Zeichen "%s" (%s) kann in der Liste nicht gespeichert werden)",
-                      {utf8_char, code.data()}));
+  return Error(Format(msg::kUnstorableCharacter, {utf8_char, code.data()}));
 }
 
-Error MalformedText() {
-  return Error{"Der Text ist kein gültiges UTF-8 und kann nicht gespeichert werden"};
-}
+Error MalformedText() { return Error(std::string(msg::kMalformedText)); }
 
 }  // namespace pirolan

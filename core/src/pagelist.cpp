@@ -11,7 +11,7 @@ void LoadList(const std::string& path, StringList& list) {
 }
 
 void SaveList(const std::string& path, const StringList& list) {
-  AtomicFile file(path, list.TextSize());
+  SaveFile file(path, list.TextSize());
   for (std::size_t i = 0; i < list.Count(); ++i) {
     file.Write(list[i]);
     file.Write("\r\n");

@@ -11,22 +11,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(WriteFileAtomicallyTest, SymbolicLinkKeepsPointingAtItsUpdatedFile) {
+TEST(SaveFileTest, SymbolicLinkKeepsPointingAtItsUpdatedFile) {
   test::TempDir dir;
   const std::string real = dir.File("real.txt");
   const std::string link = dir.File("webseiten.txt");
   test::WriteBytes(real, "old");
   fs::create_symlink(real, link);
-  WriteFileAtomically(link, "new");
+  WriteWholeFile(link, "new");
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(test::ReadBytes(real), "new");
 }
 
-TEST(WriteFileAtomicallyTest, NewFileGetsTheUsualModeNotATemporaryOne) {
+TEST(SaveFileTest, NewFileGetsTheUsualModeNotATemporaryOne) {
   test::TempDir dir;
   const std::string path = dir.File("webseiten.txt");
   const mode_t old_mask = ::umask(022);
-  WriteFileAtomically(path, "a");
+  WriteWholeFile(path, "a");
   ::umask(old_mask);
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);

@@ -11,7 +11,7 @@
 namespace pirolan {
 namespace {
 
-TEST(WriteFileAtomicallyWin32Test, HiddenListFileIsReplacedByANormalOne) {
+TEST(SaveFileWin32Test, HiddenListFileIsReplacedByANormalOne) {
   test::TempDir dir;
   const std::string path = dir.File(kListFileName);
   test::WriteBytes(path, "old\r\n");
@@ -23,7 +23,7 @@ TEST(WriteFileAtomicallyWin32Test, HiddenListFileIsReplacedByANormalOne) {
   EXPECT_EQ(::GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 
-TEST(WriteFileAtomicallyWin32Test, ListFileOpenedByAnotherReaderCanStillBeRead) {
+TEST(SaveFileWin32Test, ListFileOpenedByAnotherReaderCanStillBeRead) {
   test::TempDir dir;
   const std::string path = dir.File(kListFileName);
   test::WriteBytes(path, "a\r\n");
