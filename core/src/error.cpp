@@ -36,12 +36,20 @@ std::string TrimErrorText(std::string text) {
   return text;
 }
 
+Error FileOpenError(const std::string& path, std::string_view reason) {
+  return Error(Format(msg::kFileOpen, {SystemToUtf8(AbsolutePath(path)), reason}));
+}
+
 Error FileOpenError(const std::string& path, unsigned long code) {
-  return Error(Format(msg::kFileOpen, {SystemToUtf8(AbsolutePath(path)), SystemErrorText(code)}));
+  return FileOpenError(path, SystemErrorText(code));
+}
+
+Error FileCreateError(const std::string& path, std::string_view reason) {
+  return Error(Format(msg::kFileCreate, {SystemToUtf8(AbsolutePath(path)), reason}));
 }
 
 Error FileCreateError(const std::string& path, unsigned long code) {
-  return Error(Format(msg::kFileCreate, {SystemToUtf8(AbsolutePath(path)), SystemErrorText(code)}));
+  return FileCreateError(path, SystemErrorText(code));
 }
 
 Error BackupError(const std::string& from, const std::string& to, unsigned long code) {
