@@ -47,18 +47,18 @@ void TForm1::Dispatch(void (TForm1::*handler)()) {
 
 void TForm1::ShowException(const std::exception& e) {
   host_.CancelMouseCapture();
-  host_.MessageBox(kApplicationTitle, ReportText(e.what()), FormHost::Icon::Stop);
+  host_.MessageBox(kApplicationTitle, ReportText(MessageOf(e)), FormHost::Icon::Stop);
 }
 
 void TForm1::FormCreate() {
   const std::string path = ListFilePath();
   try {
     LoadList(path, ListBox1.Items);
-  } catch (const Error& e) {
+  } catch (const std::exception& e) {
     if (!FileExists(path)) throw;
     // The file is there but unreadable: keep it out of harm's way and say so.
     backup_path_ = FreeBackupName(path);
-    throw Error(Format(msg::kKeptAside, {e.what(), SystemToUtf8(AbsolutePath(backup_path_))}));
+    throw Error(Format(msg::kKeptAside, {MessageOf(e), SystemToUtf8(AbsolutePath(backup_path_))}));
   }
   host_.ListReset();
   UpdateCountText();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <new>
 
 namespace pirolan {
 
@@ -18,6 +19,11 @@ std::string Format(std::string_view fmt, std::initializer_list<std::string_view>
     }
   }
   return out;
+}
+
+std::string MessageOf(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return std::string(msg::kOutOfMemory);
+  return e.what();
 }
 
 }  // namespace pirolan

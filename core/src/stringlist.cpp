@@ -21,7 +21,8 @@ constexpr std::size_t kMaxBytes = UINT32_MAX;
 }  // namespace
 
 void StringList::Add(std::string_view entry) {
-  if (entry.size() > kMaxBytes - data_.size()) CannotInsert();
+  // The new entry's offset and end must fit the 32-bit spans.
+  if (data_.size() > kMaxBytes || entry.size() > kMaxBytes - data_.size()) CannotInsert();
   try {
     // Grow both parts before changing either, so a failure leaves no trace.
     if (spans_.size() == spans_.capacity()) spans_.reserve(spans_.empty() ? 16 : spans_.size() * 2);
@@ -71,9 +72,9 @@ void StringList::Compact() {
 void StringList::AdoptText(Bytes text) {
   std::vector<Span, BigAllocator<Span>> spans;
   std::size_t live = 0;
+  std::size_t end = text.size();
   try {
     const char* const base = text.data();
-    std::size_t end = text.size();
     // Offsets are 32 bits; only a text that long needs its end found first.
     if (end > kMaxBytes) {
       end = std::min(text.find('\0'), end);
@@ -121,6 +122,12 @@ void StringList::AdoptText(Bytes text) {
     CannotInsert();
   } catch (const std::length_error&) {
     CannotInsert();
+  }
+  if (end < text.size()) {
+    // Only what the list holds stays, so that new entries go right after it;
+    // a text cut early gives most of its memory back.
+    text.resize(end);
+    if (end < text.capacity() / 2) text.shrink_to_fit();
   }
   data_ = std::move(text);
   spans_ = std::move(spans);

@@ -75,6 +75,49 @@ TEST(LoadListTest, ZeroByteFileIsEmptyList) {
   EXPECT_EQ(list.Count(), 0u);
 }
 
+// A file larger than the process can hold fails with a German reason before
+// anything is read or changed. On 32 bits the sizes meet the size arithmetic
+// itself (one byte more would wrap to zero; over 4 GiB, the size would be cut
+// to a few bytes); 1 TiB meets a failing allocation on every platform.
+TEST(LoadListTest, FileTooLargeForMemoryFailsInGermanAndChangesNothing) {
+  if (!test::kTerabyteBufferFails) GTEST_SKIP() << "this system grants a 1 TiB buffer";
+  std::vector<std::uintmax_t> sizes = {std::uintmax_t{1} << 40};
+  if (sizeof(std::size_t) == 4) sizes.insert(sizes.end(), {0xFFFFFFFFu, 0x100000005u});
+  for (const std::uintmax_t size : sizes) {
+    SCOPED_TRACE(size);
+    TempDir dir;
+    const std::string path = dir.File(kListFileName);
+    test::WriteSparse(path, "http://a/\r\n", size);
+    StringList list = ListOf({"kept"});
+    EXPECT_EQ(
+        ErrorOf([&] { LoadList(path, list); }),
+        "Datei " + AbsolutePath(path) + " kann nicht geöffnet werden. Zu wenig Arbeitsspeicher");
+    EXPECT_EQ(list, ListOf({"kept"}));
+    EXPECT_EQ(fs::file_size(path), size);
+  }
+}
+
+// Over 4 GiB with a NUL early on: the list ends at the NUL, and an entry added
+// after it is stored as typed (32-bit offsets once wrapped here and gave NUL
+// bytes). Reads 4 GiB of zeros where the process can hold them.
+TEST(LoadListTest, HugeFileCutByAnEarlyNulTakesNewEntries) {
+  TempDir dir;
+  const std::string path = dir.File(kListFileName);
+  test::WriteSparse(path, "http://a/\r\n", (std::uintmax_t{1} << 32) + 16);
+  StringList list;
+  if (sizeof(std::size_t) == 4) {
+    EXPECT_EQ(
+        ErrorOf([&] { LoadList(path, list); }),
+        "Datei " + AbsolutePath(path) + " kann nicht geöffnet werden. Zu wenig Arbeitsspeicher");
+    return;
+  }
+  LoadList(path, list);
+  list.Add("http://b/");
+  EXPECT_EQ(list, ListOf({"http://a/", "http://b/"}));
+  SaveList(path, list);
+  EXPECT_EQ(ReadBytes(path), "http://a/\r\nhttp://b/\r\n");
+}
+
 struct SaveCase {
   const char* name;
   std::vector<std::string> entries;

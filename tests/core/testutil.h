@@ -37,6 +37,13 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A file of size bytes that starts with head, zeros after it, which the file
+// system keeps as a hole: a huge file that costs no disk space.
+inline void WriteSparse(const std::string& path, const std::string& head, std::uintmax_t size) {
+  WriteBytes(path, head);
+  std::filesystem::resize_file(path, size);
+}
+
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

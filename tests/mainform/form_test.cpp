@@ -264,6 +264,27 @@ TEST_F(FormTest, BackupNeverReplacesAnEarlierBackup) {
   EXPECT_EQ(test::ReadBytes(ListFile()), "");
 }
 
+// Every load failure keeps the file, not only a failed open: here the file
+// does not fit in memory, and the reason is given in German.
+TEST_F(FormTest, ListFileTooLargeForMemoryIsKeptBeforeTheFirstSave) {
+  if (!test::kTerabyteBufferFails) GTEST_SKIP() << "this system grants a 1 TiB buffer";
+  const std::uintmax_t size = std::uintmax_t{1} << 40;
+  test::WriteSparse(ListFile(), "http://a/\r\n", size);
+  Open(std::nullopt);
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(host_.boxes[0].text,
+            "Datei " + ListFile() +
+                " kann nicht geöffnet werden. Zu wenig Arbeitsspeicher.\nVor dem nächsten "
+                "Speichern wird die vorhandene Datei als \"" +
+                ListFile() + ".bak\" gesichert.");
+  EXPECT_TRUE(Rows().empty());
+  host_.answers.push_back("http://neu/");
+  form_->Dispatch(&TForm1::BitBtn1Click);
+  EXPECT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(fs::file_size(ListFile() + ".bak"), size);
+  EXPECT_EQ(test::ReadBytes(ListFile()), "http://neu/\r\n");
+}
+
 TEST_F(FormTest, CreateWithEmptyListDoesNothing) {
   Open("");
   form_->Dispatch(&TForm1::BitBtn3Click);
