@@ -53,7 +53,9 @@ void TForm1::ShowException(const std::exception& e) {
 void TForm1::FormCreate() {
   const std::string path = ListFilePath();
   try {
-    LoadList(path, ListBox1.Items);
+    // A list cut short by a NUL shows what it has, and the whole file is kept
+    // aside before the first save, without a word at start-up.
+    if (!LoadList(path, ListBox1.Items)) backup_path_ = FreeBackupName(path);
   } catch (const std::exception& e) {
     if (!FileExists(path)) throw;
     // The file is there but unreadable: keep it out of harm's way and say so.

@@ -4,10 +4,11 @@
 
 namespace pirolan {
 
-void LoadList(const std::string& path, StringList& list) {
+bool LoadList(const std::string& path, StringList& list) {
   StringList loaded;
-  loaded.AdoptText(ReadWholeFile(path));
+  const bool whole = loaded.AdoptText(ReadWholeFile(path));
   list = std::move(loaded);
+  return whole;
 }
 
 void SaveList(const std::string& path, const StringList& list) {

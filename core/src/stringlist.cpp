@@ -69,7 +69,7 @@ void StringList::Compact() {
   data_ = std::move(packed);
 }
 
-void StringList::AdoptText(Bytes text) {
+bool StringList::AdoptText(Bytes text) {
   std::vector<Span, BigAllocator<Span>> spans;
   std::size_t live = 0;
   std::size_t end = text.size();
@@ -123,7 +123,8 @@ void StringList::AdoptText(Bytes text) {
   } catch (const std::length_error&) {
     CannotInsert();
   }
-  if (end < text.size()) {
+  const bool whole = end == text.size();
+  if (!whole) {
     // Only what the list holds stays, so that new entries go right after it;
     // a text cut early gives most of its memory back.
     text.resize(end);
@@ -132,6 +133,7 @@ void StringList::AdoptText(Bytes text) {
   data_ = std::move(text);
   spans_ = std::move(spans);
   live_bytes_ = live;
+  return whole;
 }
 
 std::size_t StringList::TextSize() const noexcept { return live_bytes_ + 2 * spans_.size(); }

@@ -75,6 +75,19 @@ TEST(LoadListTest, ZeroByteFileIsEmptyList) {
   EXPECT_EQ(list.Count(), 0u);
 }
 
+// A NUL ends the list; the caller learns that the file holds more.
+TEST(LoadListTest, SaysWhetherTheListTookTheWholeFile) {
+  TempDir dir;
+  const std::string path = dir.File(kListFileName);
+  WriteBytes(path, std::string("a\r\n\0b\r\n", 7));
+  StringList list;
+  EXPECT_FALSE(LoadList(path, list));
+  EXPECT_EQ(list, ListOf({"a"}));
+  WriteBytes(path, "a\r\nb");
+  EXPECT_TRUE(LoadList(path, list));
+  EXPECT_EQ(list, ListOf({"a", "b"}));
+}
+
 // A file larger than the process can hold fails with a German reason before
 // anything is read or changed. On 32 bits the sizes meet the size arithmetic
 // itself (one byte more would wrap to zero; over 4 GiB, the size would be cut
@@ -111,7 +124,7 @@ TEST(LoadListTest, HugeFileCutByAnEarlyNulTakesNewEntries) {
         "Datei " + AbsolutePath(path) + " kann nicht geöffnet werden. Zu wenig Arbeitsspeicher");
     return;
   }
-  LoadList(path, list);
+  EXPECT_FALSE(LoadList(path, list));
   list.Add("http://b/");
   EXPECT_EQ(list, ListOf({"http://a/", "http://b/"}));
   SaveList(path, list);

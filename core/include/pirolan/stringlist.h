@@ -30,10 +30,11 @@ class StringList {
 
   // Replaces every entry by the lines of text: CR LF, a lone CR and a lone LF
   // each end one entry, a NUL ends the scan, text after the last break is the
-  // last entry, a break at the very end adds none.
-  void SetText(std::string_view text) { AdoptText(Bytes(text)); }
+  // last entry, a break at the very end adds none. Returns false when a NUL
+  // ended the scan, so that the list holds less than the text.
+  bool SetText(std::string_view text) { return AdoptText(Bytes(text)); }
   // The same, taking over the buffer instead of copying it.
-  void AdoptText(Bytes text);
+  bool AdoptText(Bytes text);
 
   // Every entry followed by CR LF; empty for an empty list.
   [[nodiscard]] std::string Text() const;
