@@ -7,11 +7,11 @@ namespace pirolan::test {
 enum class Step { kCreate, kWrite, kFlush, kClose, kRename };
 
 // From now on the occurrence-th call (1-based) of step fails with the system
-// error code error. A short write first takes half of its bytes, and the
-// write after it fails.
+// error code error, besides the faults injected before. A short write first
+// takes half of its bytes, and the write after it fails.
 void InjectFault(Step step, int occurrence, unsigned long error, bool short_write = false);
 
 // Every call goes to the system again.
-void ClearFault();
+void ClearFaults();
 
 }  // namespace pirolan::test

@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <array>
+#include <cstddef>
+
 #include "faults.h"
 #include "pirolan/win32_file_calls.h"
 
@@ -14,15 +17,26 @@ struct Injected {
   int seen;
 };
 
-Injected fault{};
+// Two at a time: one that sends the save another way, one that stops it there.
+std::array<Injected, 2> faults{};
+std::size_t count = 0;
+Injected* fault = nullptr;  // the one that hit
 win32::FileCalls real{};
 bool installed = false;
 
-bool Hit(Step step) { return fault.step == step && ++fault.seen == fault.occurrence; }
+// Each fault counts the calls of its step on its own.
+bool Hit(Step step) {
+  fault = nullptr;
+  for (std::size_t i = 0; i < count; ++i) {
+    Injected& f = faults[i];
+    if (f.step == step && ++f.seen == f.occurrence && fault == nullptr) fault = &f;
+  }
+  return fault != nullptr;
+}
 
 template <class Result>
 Result Fail(Result result) {
-  ::SetLastError(fault.error);
+  ::SetLastError(fault->error);
   return result;
 }
 
@@ -34,10 +48,10 @@ HANDLE WINAPI Create(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUT
 
 BOOL WINAPI Write(HANDLE file, LPCVOID buf, DWORD n, LPDWORD written, LPOVERLAPPED overlapped) {
   if (Hit(Step::kWrite)) {
-    if (fault.short_write) {
+    if (fault->short_write) {
       // The disk takes half, then is full: the next call fails.
-      fault.short_write = false;
-      ++fault.occurrence;
+      fault->short_write = false;
+      ++fault->occurrence;
       return real.write(file, buf, n / 2, written, overlapped);
     }
     return Fail(FALSE);
@@ -68,11 +82,13 @@ BOOL WINAPI Move(LPCSTR from, LPCSTR to, DWORD flags) {
 void InjectFault(Step step, int occurrence, unsigned long error, bool short_write) {
   if (!installed) real = win32::Files();
   installed = true;
-  fault = {step, occurrence, static_cast<DWORD>(error), short_write, 0};
+  if (count < faults.size())
+    faults[count++] = {step, occurrence, static_cast<DWORD>(error), short_write, 0};
   win32::Files() = {Create, Write, Flush, Close, Move};
 }
 
-void ClearFault() {
+void ClearFaults() {
+  count = 0;
   if (installed) win32::Files() = real;
 }
 

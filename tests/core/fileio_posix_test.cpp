@@ -151,7 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The folder is the user's to write, the file is not: it stays as it is.
         AccessCase{"OthersFileInOpenFolder", 0777, 0644, false, false},
-        AccessCase{"OthersPageInOpenFolder", 0777, 0644, true, false}),
+        AccessCase{"OthersPageInOpenFolder", 0777, 0644, true, false},
+        // No temporary file can be made beside a file the user may write.
+        AccessCase{"WritableFileInClosedFolder", 0755, 0666, false, true},
+        AccessCase{"WritablePageInClosedFolder", 0755, 0666, true, true},
+        // A sticky folder lets only the file's owner replace it.
+        AccessCase{"WritableFileInStickyFolder", 01777, 0666, false, true},
+        AccessCase{"NoFileInClosedFolder", 0755, std::nullopt, false, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
