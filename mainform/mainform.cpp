@@ -60,7 +60,7 @@ void TForm1::FormCreate() {
     if (!FileExists(path)) throw;
     // The file is there but unreadable: keep it out of harm's way and say so.
     backup_path_ = FreeBackupName(path);
-    throw Error(Format(msg::kKeptAside, {MessageOf(e), SystemToUtf8(AbsolutePath(backup_path_))}));
+    throw Error(Format(msg::kKeptAside, {MessageOf(e), AbsolutePath(backup_path_)}));
   }
   host_.ListReset();
   UpdateCountText();

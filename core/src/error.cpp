@@ -29,7 +29,6 @@ std::string MessageOf(const std::exception& e) {
 }  // namespace pirolan
 
 #include "pirolan/fileio.h"
-#include "pirolan/text.h"
 
 namespace pirolan {
 
@@ -43,7 +42,7 @@ std::string TrimErrorText(std::string text) {
 }
 
 Error FileOpenError(const std::string& path, std::string_view reason) {
-  return Error(Format(msg::kFileOpen, {SystemToUtf8(AbsolutePath(path)), reason}));
+  return Error(Format(msg::kFileOpen, {AbsolutePath(path), reason}));
 }
 
 Error FileOpenError(const std::string& path, unsigned long code) {
@@ -51,7 +50,7 @@ Error FileOpenError(const std::string& path, unsigned long code) {
 }
 
 Error FileCreateError(const std::string& path, std::string_view reason) {
-  return Error(Format(msg::kFileCreate, {SystemToUtf8(AbsolutePath(path)), reason}));
+  return Error(Format(msg::kFileCreate, {AbsolutePath(path), reason}));
 }
 
 Error FileCreateError(const std::string& path, unsigned long code) {
@@ -59,8 +58,7 @@ Error FileCreateError(const std::string& path, unsigned long code) {
 }
 
 Error BackupError(const std::string& from, const std::string& to, unsigned long code) {
-  return Error(Format(msg::kBackup, {SystemToUtf8(AbsolutePath(from)),
-                                     SystemToUtf8(AbsolutePath(to)), SystemErrorText(code)}));
+  return Error(Format(msg::kBackup, {AbsolutePath(from), AbsolutePath(to), SystemErrorText(code)}));
 }
 
 Error UnstorableCharacter(std::string_view utf8_char, unsigned long code_point) {

@@ -40,7 +40,7 @@ Result Fail(Result result) {
   return result;
 }
 
-HANDLE WINAPI Create(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+HANDLE WINAPI Create(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                      DWORD disposition, DWORD flags, HANDLE templ) {
   if (Hit(Step::kCreate)) return Fail(INVALID_HANDLE_VALUE);
   return real.create(path, access, share, security, disposition, flags, templ);
@@ -72,7 +72,7 @@ BOOL WINAPI Close(HANDLE file) {
   return real.close(file);
 }
 
-BOOL WINAPI Move(LPCSTR from, LPCSTR to, DWORD flags) {
+BOOL WINAPI Move(LPCWSTR from, LPCWSTR to, DWORD flags) {
   if (Hit(Step::kRename)) return Fail(FALSE);
   return real.move(from, to, flags);
 }

@@ -7,6 +7,9 @@
 
 #include "pirolan/bigbuffer.h"
 
+// Paths are the system's bytes on POSIX and UTF-8 on Windows, where each call
+// to the system takes them as UTF-16.
+
 namespace pirolan {
 
 // Reads a whole existing file; throws Error with the file-open message.
