@@ -22,7 +22,7 @@ PIROLAN_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools li
 PIROLAN_TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev locales
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 wine wine64
   xvfb xauth xdotool x11-utils imagemagick firefox-esr python3
-  clang libclang-rt-14-dev clang-tidy clang-format cppcheck)
+  clang libclang-rt-14-dev clang-tidy clang-format cppcheck g++-multilib qemu-user)
 
 # The German locale, so the C library's error texts can be checked in German.
 pirolan_german_locale() {
