@@ -1,36 +1,18 @@
 #include <windows.h>
 
-#include <array>
-#include <cstddef>
-
 #include "faults.h"
 #include "pirolan/win32_file_calls.h"
 
 namespace pirolan::test {
 namespace {
 
-struct Injected {
-  Step step;
-  int occurrence;
-  DWORD error;
-  bool short_write;
-  int seen;
-};
-
-// Two at a time: one that sends the save another way, one that stops it there.
-std::array<Injected, 2> faults{};
-std::size_t count = 0;
-Injected* fault = nullptr;  // the one that hit
+Injections injections;
+Injected* fault = nullptr;  // the one the current call meets
 win32::FileCalls real{};
 bool installed = false;
 
-// Each fault counts the calls of its step on its own.
 bool Hit(Step step) {
-  fault = nullptr;
-  for (std::size_t i = 0; i < count; ++i) {
-    Injected& f = faults[i];
-    if (f.step == step && ++f.seen == f.occurrence && fault == nullptr) fault = &f;
-  }
+  fault = injections.Hit(step);
   return fault != nullptr;
 }
 
@@ -82,13 +64,12 @@ BOOL WINAPI Move(LPCWSTR from, LPCWSTR to, DWORD flags) {
 void InjectFault(Step step, int occurrence, unsigned long error, bool short_write) {
   if (!installed) real = win32::Files();
   installed = true;
-  if (count < faults.size())
-    faults[count++] = {step, occurrence, static_cast<DWORD>(error), short_write, 0};
+  injections.Add({step, occurrence, error, short_write, 0});
   win32::Files() = {Create, Write, Flush, Close, Move};
 }
 
 void ClearFaults() {
-  count = 0;
+  injections.Clear();
   if (installed) win32::Files() = real;
 }
 

@@ -44,15 +44,6 @@ TEST(SaveFileWin32Test, ListFileOpenedByAnotherReaderCanStillBeRead) {
   EXPECT_EQ(list.Count(), 1u);
 }
 
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
 // "w" and the Greek delta, which no ANSI code page of a Western system holds.
 constexpr const char* kWideName = "w\xCE\xB4";
 
@@ -66,7 +57,7 @@ TEST(WideNameTest, FilesInAFolderWithoutAnAnsiNameAreReachedAsNamed) {
   const std::string list = folder + "\\" + kListFileName;
   const std::string page = folder + "\\" + kPageFileName;
   StringList entries;
-  EXPECT_EQ(ErrorOf([&] { LoadList(list, entries); }),
+  EXPECT_EQ(test::ErrorOf([&] { LoadList(list, entries); }),
             "Datei " + list + " kann nicht geöffnet werden. " + SystemErrorText(test::kNotFound));
   entries.Add("http://a/");
   SaveList(list, entries);

@@ -36,15 +36,6 @@ void MakeFifo(const std::string& path) {
   ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
 }
 
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
 TEST(SpecialFileTest, ListFileThatIsAPipeIsRefusedAtOnce) {
   test::TempDir dir;
   const std::string path = dir.File(kListFileName);
@@ -52,7 +43,7 @@ TEST(SpecialFileTest, ListFileThatIsAPipeIsRefusedAtOnce) {
   StringList list;
   list.Add("kept");
   const Watchdog watchdog;
-  EXPECT_EQ(ErrorOf([&] { LoadList(path, list); }),
+  EXPECT_EQ(test::ErrorOf([&] { LoadList(path, list); }),
             "Datei " + path + " kann nicht geöffnet werden. Keine reguläre Datei");
   EXPECT_EQ(list.Count(), 1u);
 }
@@ -79,7 +70,7 @@ TEST_P(SpecialSaveTest, PipeIsNeitherWrittenNorReplaced) {
   StringList list;
   list.Add("http://a/");
   const Watchdog watchdog;
-  const std::string message = ErrorOf([&] {
+  const std::string message = test::ErrorOf([&] {
     if (GetParam().page) {
       WriteStartPage(path, BuildStartPage(list));
     } else {

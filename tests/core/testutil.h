@@ -2,9 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <string>
+
+#include "pirolan/error.h"
+#include "pirolan/stringlist.h"
 
 namespace pirolan::test {
 
@@ -44,6 +49,16 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The message of the Error that f throws, or "(no error)".
+inline std::string ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -69,3 +84,14 @@ inline std::size_t EntriesIn(const std::filesystem::path& dir) {
 }
 
 }  // namespace pirolan::test
+
+namespace pirolan {
+
+// Failure messages show a list's entries, not its bytes in memory.
+inline void PrintTo(const StringList& list, std::ostream* os) {
+  *os << "{";
+  for (std::size_t i = 0; i < list.Count(); ++i) *os << (i > 0 ? ", \"" : "\"") << list[i] << "\"";
+  *os << "}";
+}
+
+}  // namespace pirolan
