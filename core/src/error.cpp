@@ -67,6 +67,6 @@ Error UnstorableCharacter(std::string_view utf8_char, unsigned long code_point) 
   return Error(Format(msg::kUnstorableCharacter, {utf8_char, code.data()}));
 }
 
-Error MalformedText() { return Error(std::string(msg::kMalformedText)); }
+Error MalformedText() { return Error{std::string(msg::kMalformedText)}; }
 
 }  // namespace pirolan
