@@ -13,10 +13,7 @@ bool LoadList(const std::string& path, StringList& list) {
 
 void SaveList(const std::string& path, const StringList& list) {
   SaveFile file(path, list.TextSize());
-  for (std::size_t i = 0; i < list.Count(); ++i) {
-    file.Write(list[i]);
-    file.Write("\r\n");
-  }
+  list.WriteText([&file](std::string_view piece) { file.Write(piece); });
   file.Commit();
 }
 

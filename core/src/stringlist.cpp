@@ -140,15 +140,8 @@ std::size_t StringList::TextSize() const noexcept { return live_bytes_ + 2 * spa
 
 std::string StringList::Text() const {
   std::string out;
-  out.resize(TextSize());
-  char* p = out.data();
-  const char* const base = data_.data();
-  for (const Span& s : spans_) {
-    std::memcpy(p, base + s.offset, s.length);
-    p += s.length;
-    *p++ = '\r';
-    *p++ = '\n';
-  }
+  out.reserve(TextSize());
+  WriteText([&out](std::string_view piece) { out += piece; });
   return out;
 }
 

@@ -36,7 +36,16 @@ class StringList {
   // The same, taking over the buffer instead of copying it.
   bool AdoptText(Bytes text);
 
-  // Every entry followed by CR LF; empty for an empty list.
+  // The list file's text, the one place that says what it is: every entry
+  // followed by CR LF, nothing for an empty list. Hands it to out in pieces.
+  template <class Out>
+  void WriteText(Out&& out) const {
+    for (std::size_t i = 0; i < Count(); ++i) {
+      out((*this)[i]);
+      out(std::string_view("\r\n"));
+    }
+  }
+  // The same text as one string.
   [[nodiscard]] std::string Text() const;
   [[nodiscard]] std::size_t TextSize() const noexcept;
 
