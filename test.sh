@@ -23,6 +23,12 @@ ctest --test-dir build/native --output-on-failure -j2
 step "the user.js table in a real Firefox ESR"
 python3 tests/firefox/check_userjs.py build/native/tests/firefox/prefs_tool tests/firefox/userjs
 
+step "32-bit core tests (i386 Linux under qemu-i386)"
+configure build/i386 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DPIROLAN_CORE_ONLY=ON
+cmake --build build/i386
+qemu-i386 build/i386/tests/core/core_tests
+
 step "AddressSanitizer + UBSan build and tests"
 configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPIROLAN_SANITIZE=ON
 cmake --build build/sanitize

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "main_window.h"
+#include "pirolan/error.h"
 #include "pirolan/progdir.h"
 #include "pirolan/wide.h"
 
@@ -21,7 +22,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
       ::DispatchMessageW(&msg);
     }
   } catch (const std::exception& e) {
-    ::MessageBoxW(nullptr, pirolan::win32::Wide(e.what()).c_str(),
+    ::MessageBoxW(nullptr, pirolan::win32::Wide(pirolan::MessageOf(e)).c_str(),
                   pirolan::win32::Wide(pirolan::kApplicationTitle).c_str(), MB_OK | MB_ICONSTOP);
   }
   return 0;

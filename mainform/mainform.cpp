@@ -58,20 +58,20 @@ std::string TForm1::PageFilePath() const { return program_dir_() + kPageFileName
 
 void TForm1::ShowException(const std::exception& e) {
   host_.CancelMouseCapture();
-  host_.MessageBox(kApplicationTitle, ReportText(e.what()), FormHost::Icon::Stop);
+  host_.MessageBox(kApplicationTitle, ReportText(MessageOf(e)), FormHost::Icon::Stop);
 }
 
 void TForm1::FormCreate() {
   const std::string path = ListFilePath();
   try {
-    LoadList(path, ListBox1.Items);
-  } catch (const Error& e) {
+    // A list cut short by a NUL shows what it has, and the whole file is kept
+    // aside before the first save, without a word at start-up.
+    if (!LoadList(path, ListBox1.Items)) backup_pending_ = true;
+  } catch (const std::exception& e) {
     if (!FileExists(path)) throw;
     // The file is there but unreadable: keep it out of harm's way and say so.
     backup_pending_ = true;
-    throw Error(std::string(e.what()) +
-                ".\nVor dem nächsten Speichern wird die vorhandene Datei als \"" +
-                SystemToUtf8(AbsolutePath(FreeBackupName(path))) + "\" gesichert.");
+    throw Error(Format(msg::kKeptAside, {MessageOf(e), AbsolutePath(FreeBackupName(path))}));
   }
   host_.ListReset();
   UpdateCountText();

@@ -22,7 +22,7 @@ PIROLAN_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools li
 PIROLAN_TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev locales
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 wine wine64
   xvfb xauth xdotool xclip x11-utils imagemagick firefox-esr chromium python3
-  clang libclang-rt-14-dev clang-tidy clang-format cppcheck)
+  clang libclang-rt-14-dev clang-tidy clang-format cppcheck g++-multilib qemu-user)
 
 # What building the Debian package and trying it as an installed program need
 # (tests/package/run.sh).

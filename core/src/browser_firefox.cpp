@@ -39,7 +39,7 @@ void SetFirefox(const std::string& url, const std::vector<std::string>& roots, O
         const Bytes old = ReadIfPresent(user_js);
         const std::string updated = firefox::WithHomepage(old, url);
         if (std::string_view(old) != updated || !FileExists(user_js)) {
-          WriteFileAtomically(user_js, updated);
+          WriteWholeFile(user_js, updated);
         }
         outcome.Set(kFirefox);
       } catch (const Error& e) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <new>
 
 namespace pirolan {
 
@@ -20,10 +21,14 @@ std::string Format(std::string_view fmt, std::initializer_list<std::string_view>
   return out;
 }
 
+std::string MessageOf(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return std::string(msg::kOutOfMemory);
+  return e.what();
+}
+
 }  // namespace pirolan
 
 #include "pirolan/fileio.h"
-#include "pirolan/text.h"
 
 namespace pirolan {
 
@@ -36,17 +41,24 @@ std::string TrimErrorText(std::string text) {
   return text;
 }
 
+Error FileOpenError(const std::string& path, std::string_view reason) {
+  return Error(Format(msg::kFileOpen, {AbsolutePath(path), reason}));
+}
+
 Error FileOpenError(const std::string& path, unsigned long code) {
-  return Error(Format(msg::kFileOpen, {SystemToUtf8(AbsolutePath(path)), SystemErrorText(code)}));
+  return FileOpenError(path, SystemErrorText(code));
+}
+
+Error FileCreateError(const std::string& path, std::string_view reason) {
+  return Error(Format(msg::kFileCreate, {AbsolutePath(path), reason}));
 }
 
 Error FileCreateError(const std::string& path, unsigned long code) {
-  return Error(Format(msg::kFileCreate, {SystemToUtf8(AbsolutePath(path)), SystemErrorText(code)}));
+  return FileCreateError(path, SystemErrorText(code));
 }
 
 Error BackupError(const std::string& from, const std::string& to, unsigned long code) {
-  return Error(Format(msg::kBackup, {SystemToUtf8(AbsolutePath(from)),
-                                     SystemToUtf8(AbsolutePath(to)), SystemErrorText(code)}));
+  return Error(Format(msg::kBackup, {AbsolutePath(from), AbsolutePath(to), SystemErrorText(code)}));
 }
 
 Error UnstorableCharacter(std::string_view utf8_char, unsigned long code_point) {

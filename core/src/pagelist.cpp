@@ -4,18 +4,16 @@
 
 namespace pirolan {
 
-void LoadList(const std::string& path, StringList& list) {
+bool LoadList(const std::string& path, StringList& list) {
   StringList loaded;
-  loaded.AdoptText(ReadWholeFile(path));
+  const bool whole = loaded.AdoptText(ReadWholeFile(path));
   list = std::move(loaded);
+  return whole;
 }
 
 void SaveList(const std::string& path, const StringList& list) {
-  AtomicFile file(path, list.TextSize());
-  for (std::size_t i = 0; i < list.Count(); ++i) {
-    file.Write(list[i]);
-    file.Write("\r\n");
-  }
+  SaveFile file(path, list.TextSize());
+  list.WriteText([&file](std::string_view piece) { file.Write(piece); });
   file.Commit();
 }
 

@@ -71,11 +71,23 @@ std::string EscapeAttribute(std::string_view entry) {
 
 namespace {
 
-void AppendSource(std::string& line, std::string_view entry) {
-  if (NeedsEscape(entry)) {
-    line += EscapeAttribute(entry);
+// The one writer of the page's line index (without its line break): hands its
+// pieces to out, so that a line on its own and the whole file come out alike.
+template <class Out>
+void EmitLine(const StringList& entries, std::size_t index, Out&& out) {
+  if (index == 0) {
+    out(kHead);
+  } else if (index % 2 == 0) {
+    out(kRule);
   } else {
-    line += entry;
+    const std::string_view entry = entries[(index - 1) / 2];
+    out(kFramePrefix);
+    if (NeedsEscape(entry)) {
+      out(EscapeAttribute(entry));
+    } else {
+      out(entry);
+    }
+    out(kFrameSuffix);
   }
 }
 
@@ -84,11 +96,8 @@ void AppendSource(std::string& line, std::string_view entry) {
 StartPageLines BuildStartPage(const StringList& entries) { return StartPageLines(entries); }
 
 std::string StartPageLines::operator[](std::size_t index) const {
-  if (index == 0) return std::string(kHead);
-  if (index % 2 == 0) return std::string(kRule);
-  std::string line(kFramePrefix);
-  AppendSource(line, (*entries_)[(index - 1) / 2]);
-  line += kFrameSuffix;
+  std::string line;
+  EmitLine(*entries_, index, [&line](std::string_view piece) { line += piece; });
   return line;
 }
 
@@ -100,20 +109,10 @@ std::size_t StartPageLines::Size() const noexcept {
 }
 
 void WriteStartPage(const std::string& path, const StartPageLines& lines) {
-  AtomicFile file(path, lines.Size());
-  file.Write(kHead);
-  file.Write(kBreak);
-  for (std::size_t i = 0; i < lines.entries_->Count(); ++i) {
-    const std::string_view entry = (*lines.entries_)[i];
-    file.Write(kFramePrefix);
-    if (NeedsEscape(entry)) {
-      file.Write(EscapeAttribute(entry));
-    } else {
-      file.Write(entry);
-    }
-    file.Write(kFrameSuffix);
-    file.Write(kBreak);
-    file.Write(kRule);
+  SaveFile file(path, lines.Size());
+  const auto write = [&file](std::string_view piece) { file.Write(piece); };
+  for (std::size_t i = 0; i < lines.Count(); ++i) {
+    EmitLine(*lines.entries_, i, write);
     file.Write(kBreak);
   }
   file.Commit();

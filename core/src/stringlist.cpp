@@ -43,7 +43,8 @@ void StringList::Add(std::string_view entry) {
 }
 
 std::uint32_t StringList::Append(std::string_view entry) {
-  if (entry.size() > kMaxBytes - data_.size()) CannotInsert();
+  // The new entry's offset and end must fit the 32-bit spans.
+  if (data_.size() > kMaxBytes || entry.size() > kMaxBytes - data_.size()) CannotInsert();
   // Growing the buffer frees the bytes a view into it points at.
   const char* const base = data_.data();
   const bool inside =
@@ -127,12 +128,12 @@ void StringList::Compact() noexcept {
   data_ = std::move(packed);
 }
 
-void StringList::AdoptText(Bytes text) {
+bool StringList::AdoptText(Bytes text) {
   std::vector<Span, BigAllocator<Span>> spans;
   std::size_t live = 0;
+  std::size_t end = text.size();
   try {
     const char* const base = text.data();
-    std::size_t end = text.size();
     // Offsets are 32 bits; only a text that long needs its end found first.
     if (end > kMaxBytes) {
       end = std::min(text.find('\0'), end);
@@ -181,24 +182,25 @@ void StringList::AdoptText(Bytes text) {
   } catch (const std::length_error&) {
     CannotInsert();
   }
+  const bool whole = end == text.size();
+  if (!whole) {
+    // Only what the list holds stays, so that new entries go right after it;
+    // a text cut early gives most of its memory back.
+    text.resize(end);
+    if (end < text.capacity() / 2) text.shrink_to_fit();
+  }
   data_ = std::move(text);
   spans_ = std::move(spans);
   live_bytes_ = live;
+  return whole;
 }
 
 std::size_t StringList::TextSize() const noexcept { return live_bytes_ + 2 * spans_.size(); }
 
 std::string StringList::Text() const {
   std::string out;
-  out.resize(TextSize());
-  char* p = out.data();
-  const char* const base = data_.data();
-  for (const Span& s : spans_) {
-    std::memcpy(p, base + s.offset, s.length);
-    p += s.length;
-    *p++ = '\r';
-    *p++ = '\n';
-  }
+  out.reserve(TextSize());
+  WriteText([&out](std::string_view piece) { out += piece; });
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "pirolan/error.h"
 
 namespace pirolan {
@@ -11,6 +13,12 @@ TEST(ErrorTextTest, TrimsTrailingBlanksBreaksAndPeriods) {
   EXPECT_EQ(TrimErrorText("a. . \n"), "a");
   EXPECT_EQ(TrimErrorText("...\r\n"), "");
   EXPECT_EQ(TrimErrorText("v1.0 ok"), "v1.0 ok");
+}
+
+// What escapes a handler reaches the user in German, running out of memory too.
+TEST(ErrorTextTest, MessageOfAFailureIsGermanForLackOfMemoryToo) {
+  EXPECT_EQ(MessageOf(std::bad_alloc()), "Zu wenig Arbeitsspeicher");
+  EXPECT_EQ(MessageOf(Error("Stream-Schreibfehler")), "Stream-Schreibfehler");
 }
 
 TEST(ErrorTextTest, SystemTextHasNoTrailingDecoration) {

@@ -2,57 +2,163 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
 
+#include "pirolan/error.h"
 #include "pirolan/fileio.h"
+#include "pirolan/pagelist.h"
+#include "pirolan/startpage.h"
+#include "platform.h"
 #include "testutil.h"
+#include "unprivileged.h"
 
 namespace pirolan {
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(WriteFileAtomicallyTest, SymbolicLinkKeepsPointingAtItsUpdatedFile) {
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+TEST(SaveFileTest, SymbolicLinkKeepsPointingAtItsUpdatedFile) {
   test::TempDir dir;
   const std::string real = dir.File("real.txt");
   const std::string link = dir.File("webseiten.txt");
   test::WriteBytes(real, "old");
   fs::create_symlink(real, link);
-  WriteFileAtomically(link, "new");
+  WriteWholeFile(link, "new");
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(test::ReadBytes(real), "new");
 }
 
-TEST(WriteFileAtomicallyTest, NewFileGetsTheUsualModeNotATemporaryOne) {
+TEST(SaveFileTest, NewFileGetsTheUsualModeNotATemporaryOne) {
   test::TempDir dir;
   const std::string path = dir.File("webseiten.txt");
   const mode_t old_mask = ::umask(022);
-  WriteFileAtomically(path, "a");
+  WriteWholeFile(path, "a");
   ::umask(old_mask);
-  struct stat st {};
-  ASSERT_EQ(::stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  EXPECT_EQ(StatOf(path).st_mode & 0777, 0644u);
 }
 
-}  // namespace
-}  // namespace pirolan
-
-#include <clocale>
-
-#include "pirolan/error.h"
-
-namespace pirolan {
-namespace {
-
-// The C library's texts follow the user's language; the test script
-// generates the German locale so this runs everywhere.
-TEST(SystemErrorTextTest, FollowsTheUsersLanguage) {
-  const std::string old = std::setlocale(LC_ALL, nullptr);
-  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
-      << "run: localedef -i de_DE -f UTF-8 de_DE.UTF-8";
-  const std::string text = SystemErrorText(2);
-  std::setlocale(LC_ALL, old.c_str());
-  EXPECT_EQ(text, "Datei oder Verzeichnis nicht gefunden");
+// A private list stays private: the replacement has the old file's mode,
+// whatever the umask would give a new file.
+TEST(SaveFileTest, ReplacementKeepsTheModeOfTheOldFile) {
+  for (const mode_t mode : {0600u, 0640u, 0604u, 0660u, 0666u, 0664u, 0200u}) {
+    SCOPED_TRACE(mode);
+    test::TempDir dir;
+    const std::string path = dir.File("webseiten.txt");
+    test::WriteBytes(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    const mode_t old_mask = ::umask(022);
+    WriteWholeFile(path, "new");
+    ::umask(old_mask);
+    EXPECT_EQ(StatOf(path).st_mode & 07777, mode);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(test::ReadBytes(path), "new");
+  }
 }
+
+TEST(SaveFileTest, ReplacementKeepsOwnerAndGroupWhereAllowed) {
+  if (!test::CanActAsAnotherUser()) GTEST_SKIP() << "only root may give a file to another user";
+  test::TempDir dir;
+  const std::string path = dir.File("webseiten.txt");
+  test::WriteBytes(path, "old");
+  ASSERT_EQ(::chown(path.c_str(), 4242, 4343), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  WriteWholeFile(path, "new");
+  const struct stat st = StatOf(path);
+  EXPECT_EQ(st.st_uid, 4242u);
+  EXPECT_EQ(st.st_gid, 4343u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(test::ReadBytes(path), "new");
+}
+
+// What a user without privileges may save, set up by root: the folder's and
+// the file's owner (root) and modes.
+struct AccessCase {
+  const char* name;
+  mode_t folder;
+  std::optional<mode_t> file;  // none: no file yet
+  bool page;                   // the start page rather than the list
+  bool saved;                  // else refused with the file-create message
+};
+
+void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.name; }
+
+class UnprivilegedSaveTest : public testing::TestWithParam<AccessCase> {};
+
+TEST_P(UnprivilegedSaveTest, FollowsWhatTheUserMayWrite) {
+  if (!test::CanActAsAnotherUser()) GTEST_SKIP() << "only root can set up another user's files";
+  const AccessCase& c = GetParam();
+  test::TempDir dir;
+  const fs::path folder = dir.path() / "prog";
+  fs::create_directory(folder);
+  const std::string path = (folder / (c.page ? kPageFileName : kListFileName)).string();
+  const std::string old = "old content\r\nthat is longer than the new one\r\n";
+  if (c.file) {
+    test::WriteBytes(path, old);
+    ASSERT_EQ(::chmod(path.c_str(), *c.file), 0);
+  }
+  ASSERT_EQ(::chmod(folder.c_str(), c.folder), 0);
+  const ino_t inode = c.file ? StatOf(path).st_ino : 0;
+
+  StringList list;
+  list.Add("http://neu/");
+  const std::string message = test::AsUnprivilegedUser([&]() -> std::string {
+    try {
+      if (c.page) {
+        WriteStartPage(path, BuildStartPage(list));
+      } else {
+        SaveList(path, list);
+      }
+      return {};
+    } catch (const Error& e) {
+      return e.what();
+    }
+  });
+
+  std::string expected = list.Text();
+  if (c.page) {
+    expected.clear();
+    const StartPageLines lines = BuildStartPage(list);
+    for (std::size_t i = 0; i < lines.Count(); ++i) expected += lines[i] + "\r\n";
+  }
+  if (c.saved) {
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(test::ReadBytes(path), expected);
+    // Written in place: the same file, still root's, with its mode.
+    const struct stat st = StatOf(path);
+    EXPECT_EQ(st.st_ino, inode);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, *c.file);
+  } else {
+    EXPECT_EQ(message, "Datei \"" + path + "\" kann nicht erstellt werden. " +
+                           SystemErrorText(test::kAccessDenied));
+    if (c.file) {
+      EXPECT_EQ(test::ReadBytes(path), old);
+    }
+  }
+  EXPECT_EQ(test::EntriesIn(folder), c.file ? 1u : 0u) << "a temporary file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnprivilegedSaveTest,
+    testing::Values(
+        // The folder is the user's to write, the file is not: it stays as it is.
+        AccessCase{"OthersFileInOpenFolder", 0777, 0644, false, false},
+        AccessCase{"OthersPageInOpenFolder", 0777, 0644, true, false},
+        // No temporary file can be made beside a file the user may write.
+        AccessCase{"WritableFileInClosedFolder", 0755, 0666, false, true},
+        AccessCase{"WritablePageInClosedFolder", 0755, 0666, true, true},
+        // A sticky folder lets only the file's owner replace it.
+        AccessCase{"WritableFileInStickyFolder", 01777, 0666, false, true},
+        AccessCase{"NoFileInClosedFolder", 0755, std::nullopt, false, false}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace pirolan

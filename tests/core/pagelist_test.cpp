@@ -18,15 +18,6 @@ using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
 StringList ListOf(std::initializer_list<std::string_view> entries) {
   StringList list;
   for (auto e : entries) list.Add(e);
@@ -46,9 +37,9 @@ TEST(LoadListTest, MissingFileFailsWithOpenMessageAndKeepsList) {
   TempDir dir;
   const std::string path = dir.File(kListFileName);
   StringList list = ListOf({"kept"});
-  EXPECT_EQ(ErrorOf([&] { LoadList(path, list); }), "Datei " + AbsolutePath(path) +
-                                                        " kann nicht geöffnet werden. " +
-                                                        SystemErrorText(test::kNotFound));
+  EXPECT_EQ(test::ErrorOf([&] { LoadList(path, list); }), "Datei " + AbsolutePath(path) +
+                                                              " kann nicht geöffnet werden. " +
+                                                              SystemErrorText(test::kNotFound));
   EXPECT_EQ(list, ListOf({"kept"}));
   EXPECT_FALSE(FileExists(path));
 }
@@ -58,7 +49,7 @@ TEST(LoadListTest, RelativePathIsShownAbsolute) {
   const fs::path old = fs::current_path();
   fs::current_path(dir.path());
   StringList list;
-  const std::string message = ErrorOf([&] { LoadList("webseiten.txt", list); });
+  const std::string message = test::ErrorOf([&] { LoadList("webseiten.txt", list); });
   fs::current_path(old);
   EXPECT_EQ(
       message.rfind("Datei " + (fs::absolute(dir.path()) / "webseiten.txt").string() + " kann", 0),
@@ -73,6 +64,63 @@ TEST(LoadListTest, ZeroByteFileIsEmptyList) {
   StringList list = ListOf({"x"});
   LoadList(path, list);
   EXPECT_EQ(list.Count(), 0u);
+}
+
+// A NUL ends the list; the caller learns that the file holds more.
+TEST(LoadListTest, SaysWhetherTheListTookTheWholeFile) {
+  TempDir dir;
+  const std::string path = dir.File(kListFileName);
+  WriteBytes(path, std::string("a\r\n\0b\r\n", 7));
+  StringList list;
+  EXPECT_FALSE(LoadList(path, list));
+  EXPECT_EQ(list, ListOf({"a"}));
+  WriteBytes(path, "a\r\nb");
+  EXPECT_TRUE(LoadList(path, list));
+  EXPECT_EQ(list, ListOf({"a", "b"}));
+}
+
+// A file larger than the process can hold fails with a German reason before
+// anything is read or changed. On 32 bits the sizes meet the size arithmetic
+// itself (one byte more would wrap to zero; over 4 GiB, the size would be cut
+// to a few bytes); 1 TiB meets a failing allocation on every platform.
+TEST(LoadListTest, FileTooLargeForMemoryFailsInGermanAndChangesNothing) {
+  if (!test::kTerabyteBufferFails) GTEST_SKIP() << "this system grants a 1 TiB buffer";
+  std::vector<std::uintmax_t> sizes;
+  if (sizeof(std::size_t) == 4) sizes = {0xFFFFFFFFu, 0x100000005u};
+  sizes.push_back(std::uintmax_t{1} << 40);
+  for (const std::uintmax_t size : sizes) {
+    SCOPED_TRACE(size);
+    TempDir dir;
+    const std::string path = dir.File(kListFileName);
+    test::WriteSparse(path, "http://a/\r\n", size);
+    StringList list = ListOf({"kept"});
+    EXPECT_EQ(
+        test::ErrorOf([&] { LoadList(path, list); }),
+        "Datei " + AbsolutePath(path) + " kann nicht geöffnet werden. Zu wenig Arbeitsspeicher");
+    EXPECT_EQ(list, ListOf({"kept"}));
+    EXPECT_EQ(fs::file_size(path), size);
+  }
+}
+
+// Over 4 GiB with a NUL early on: the list ends at the NUL, and an entry added
+// after it is stored as typed (32-bit offsets once wrapped here and gave NUL
+// bytes). Reads 4 GiB of zeros where the process can hold them.
+TEST(LoadListTest, HugeFileCutByAnEarlyNulTakesNewEntries) {
+  TempDir dir;
+  const std::string path = dir.File(kListFileName);
+  test::WriteSparse(path, "http://a/\r\n", (std::uintmax_t{1} << 32) + 16);
+  StringList list;
+  if (sizeof(std::size_t) == 4) {
+    EXPECT_EQ(
+        test::ErrorOf([&] { LoadList(path, list); }),
+        "Datei " + AbsolutePath(path) + " kann nicht geöffnet werden. Zu wenig Arbeitsspeicher");
+    return;
+  }
+  EXPECT_FALSE(LoadList(path, list));
+  list.Add("http://b/");
+  EXPECT_EQ(list, ListOf({"http://a/", "http://b/"}));
+  SaveList(path, list);
+  EXPECT_EQ(ReadBytes(path), "http://a/\r\nhttp://b/\r\n");
 }
 
 struct SaveCase {
@@ -126,7 +174,7 @@ TEST(SaveListTest, ReadOnlyFileFailsWithCreateMessageAndStaysAsItWas) {
   WriteBytes(path, "old\r\n");
   fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
-  EXPECT_EQ(ErrorOf([&] { SaveList(path, ListOf({"new"})); }),
+  EXPECT_EQ(test::ErrorOf([&] { SaveList(path, ListOf({"new"})); }),
             "Datei \"" + AbsolutePath(path) + "\" kann nicht erstellt werden. " +
                 SystemErrorText(test::kAccessDenied));
   EXPECT_EQ(ReadBytes(path), "old\r\n");
@@ -137,7 +185,7 @@ TEST(SaveListTest, ReadOnlyFileFailsWithCreateMessageAndStaysAsItWas) {
 TEST(SaveListTest, MissingDirectoryFailsWithCreateMessage) {
   TempDir dir;
   const std::string path = dir.File("absent") + test::kSep + kListFileName;
-  EXPECT_EQ(ErrorOf([&] { SaveList(path, ListOf({"a"})); }),
+  EXPECT_EQ(test::ErrorOf([&] { SaveList(path, ListOf({"a"})); }),
             "Datei \"" + AbsolutePath(path) + "\" kann nicht erstellt werden. " +
                 SystemErrorText(test::kPathNotFound));
 }
@@ -146,7 +194,7 @@ TEST(SaveListTest, DirectoryInTheWayFailsWithCreateMessage) {
   TempDir dir;
   const std::string path = dir.File(kListFileName);
   fs::create_directory(path);
-  const std::string message = ErrorOf([&] { SaveList(path, ListOf({"a"})); });
+  const std::string message = test::ErrorOf([&] { SaveList(path, ListOf({"a"})); });
   EXPECT_EQ(message.rfind("Datei \"" + AbsolutePath(path) + "\" kann nicht erstellt werden. ", 0),
             0u)
       << message;

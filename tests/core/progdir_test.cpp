@@ -14,12 +14,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The test program runs from its build folder, or from a copy in a folder
+// whose name has no ANSI form (ProgramDirectoryWin32Test).
 TEST(ProgramDirectoryTest, IsTheTestExecutablesDirectoryWithSeparator) {
   const std::string dir = ProgramDirectory();
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.back(), test::kSep);
-  EXPECT_TRUE(std::filesystem::is_directory(dir));
-  EXPECT_TRUE(std::filesystem::path(dir).is_absolute());
+  EXPECT_TRUE(test::PathOf(dir).is_absolute());
+  EXPECT_TRUE(std::filesystem::is_regular_file(test::PathOf(dir + "core_tests" + test::kExeSuffix)))
+      << dir;
 }
 
 // The tests run from the build tree, never from the folder they would be

@@ -30,6 +30,7 @@ struct SplitCase {
   const char* name;
   std::string text;
   std::vector<std::string> entries;
+  bool whole = true;  // false: a NUL ended the scan before the end of the text
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -40,26 +41,34 @@ class SplitTest : public testing::TestWithParam<SplitCase> {};
 TEST_P(SplitTest, SplitsLikeTheListFile) {
   StringList list;
   list.Add("stale");
-  list.SetText(GetParam().text);
+  EXPECT_EQ(list.SetText(GetParam().text), GetParam().whole);
   EXPECT_EQ(Entries(list), GetParam().entries);
+  // A new entry goes right after what the list holds, whatever followed a NUL.
+  list.Add("new");
+  EXPECT_EQ(list[list.Count() - 1], "new");
+  EXPECT_EQ(list.TextSize(), list.Text().size());
 }
 
 using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitTest,
-    testing::Values(
-        SplitCase{"Empty", "", {}}, SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
-        SplitCase{"NoFinalBreak", "a\r\n\r\nb", {"a", "", "b"}},
-        SplitCase{"LoneLf", "a\nb\n", {"a", "b"}}, SplitCase{"LoneCr", "a\rb\rc", {"a", "b", "c"}},
-        SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
-        SplitCase{"MixedBreaks", "a\rb\nc\r\nd", {"a", "b", "c", "d"}},
-        SplitCase{"OnlyBreaks", "\r\n\r\n", {"", ""}}, SplitCase{"SingleBreak", "\n", {""}},
-        SplitCase{"NulEndsScan", "a\r\nb\0c\r\nd\r\n"s, {"a", "b"}},
-        SplitCase{"NulFirst", "\0a\r\n"s, {}}, SplitCase{"NulAfterBreak", "a\r\n\0b"s, {"a"}},
-        SplitCase{"BlanksKept", "  \r\n x \r\n", {"  ", " x "}},
-        SplitCase{"HighBytesKept", "\xFC\xE4\x80\r\n", {"\xFC\xE4\x80"}},
-        SplitCase{"CrAtEnd", "a\r", {"a"}}),
+    testing::Values(SplitCase{"Empty", "", {}}, SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+                    SplitCase{"NoFinalBreak", "a\r\n\r\nb", {"a", "", "b"}},
+                    SplitCase{"LoneLf", "a\nb\n", {"a", "b"}},
+                    SplitCase{"LoneCr", "a\rb\rc", {"a", "b", "c"}},
+                    SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
+                    SplitCase{"MixedBreaks", "a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+                    SplitCase{"OnlyBreaks", "\r\n\r\n", {"", ""}},
+                    SplitCase{"SingleBreak", "\n", {""}},
+                    SplitCase{"NulEndsScan", "a\r\nb\0c\r\nd\r\n"s, {"a", "b"}, false},
+                    SplitCase{"NulFirst", "\0a\r\n"s, {}, false},
+                    SplitCase{"NulAfterBreak", "a\r\n\0b"s, {"a"}, false},
+                    SplitCase{"NulLast", "a\r\n\0"s, {"a"}, false},
+                    SplitCase{"Utf16", "\xFF\xFEh\0t\0\r\0\n\0"s, {"\xFF\xFEh"}, false},
+                    SplitCase{"BlanksKept", "  \r\n x \r\n", {"  ", " x "}},
+                    SplitCase{"HighBytesKept", "\xFC\xE4\x80\r\n", {"\xFC\xE4\x80"}},
+                    SplitCase{"CrAtEnd", "a\r", {"a"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(StringListTest, TextEndsEveryEntryWithCrLf) {

@@ -705,6 +705,80 @@ TEST_F(FormTest, BackupFollowsTheRenamedProgramFolder) {
   EXPECT_EQ(test::ReadBytes((second / "webseiten.txt").string()), "http://neu/\r\n");
 }
 
+// Every load failure keeps the file, not only a failed open: here the file
+// does not fit in memory, and the reason is given in German.
+TEST_F(FormTest, ListFileTooLargeForMemoryIsKeptBeforeTheFirstSave) {
+  if (!test::kTerabyteBufferFails) GTEST_SKIP() << "this system grants a 1 TiB buffer";
+  const std::uintmax_t size = std::uintmax_t{1} << 40;
+  test::WriteSparse(ListFile(), "http://a/\r\n", size);
+  Open(std::nullopt);
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(host_.boxes[0].text,
+            "Datei " + ListFile() +
+                " kann nicht geöffnet werden. Zu wenig Arbeitsspeicher.\nVor dem nächsten "
+                "Speichern wird die vorhandene Datei als \"" +
+                ListFile() + ".bak\" gesichert.");
+  EXPECT_TRUE(Rows().empty());
+  host_.answers.push_back("http://neu/");
+  form_->Dispatch(&TForm1::BitBtn1Click);
+  EXPECT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(fs::file_size(ListFile() + ".bak"), size);
+  EXPECT_EQ(test::ReadBytes(ListFile()), "http://neu/\r\n");
+}
+
+struct PartCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> rows;
+  const char* backup;           // where the file's bytes are kept, nullptr: nowhere
+  bool earlier_backup = false;  // a .bak from before is there at the start
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const PartCase& c, std::ostream* os) { *os << c.name; }
+
+class PartialLoadTest : public FormTest, public testing::WithParamInterface<PartCase> {};
+
+// A NUL cuts the list, as in a UTF-16 file: the window shows what it read,
+// says nothing, and the first save keeps the whole file aside first.
+TEST_P(PartialLoadTest, FileIsKeptWholeBeforeTheFirstSave) {
+  const PartCase& c = GetParam();
+  if (c.earlier_backup) test::WriteBytes(ListFile() + ".bak", "earlier");
+  Open(c.bytes);
+  EXPECT_TRUE(host_.boxes.empty());
+  EXPECT_EQ(Rows(), c.rows);
+  for (const char* typed : {"http://neu/", "http://zwei/"}) {
+    host_.answers.push_back(typed);
+    form_->Dispatch(&TForm1::BitBtn1Click);
+  }
+  EXPECT_TRUE(host_.boxes.empty());
+  std::string bytes;
+  for (const auto& r : c.rows) bytes += r + "\r\n";
+  EXPECT_EQ(test::ReadBytes(ListFile()), bytes + "http://neu/\r\nhttp://zwei/\r\n");
+  std::size_t files = 1;
+  if (c.backup != nullptr) {
+    EXPECT_EQ(test::ReadBytes(ListFile() + c.backup), c.bytes);
+    ++files;
+  }
+  if (c.earlier_backup) {
+    EXPECT_EQ(test::ReadBytes(ListFile() + ".bak"), "earlier");
+    ++files;
+  }
+  // One backup at the most, made before the first save only.
+  EXPECT_EQ(test::EntriesIn(dir_.path()), files);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartialLoadTest,
+    testing::Values(
+        PartCase{"Utf16", "\xFF\xFEh\0t\0t\0p\0:\0/\0/\0a\0/\0\r\0\n\0"s, {"\xFF\xFEh"}, ".bak"},
+        PartCase{"NulInside", "a\r\n\0b\r\n"s, {"a"}, ".bak"},
+        PartCase{"EarlierBackupStays", "a\r\n\0b\r\n"s, {"a"}, ".bak2", true},
+        PartCase{"WholeFileNeedsNone", "a\r\nb", {"a", "b"}, nullptr}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(FormTest, CreateWithEmptyListDoesNothing) {
   Open("");
   form_->Dispatch(&TForm1::BitBtn3Click);

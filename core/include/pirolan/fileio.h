@@ -1,38 +1,34 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <vector>
-
+#include <memory>
 #include <string>
 #include <string_view>
+
 #include "pirolan/bigbuffer.h"
+
+// Paths are the system's bytes on POSIX and UTF-8 on Windows, where each call
+// to the system takes them as UTF-16.
 
 namespace pirolan {
 
 // Reads a whole existing file; throws Error with the file-open message.
 Bytes ReadWholeFile(const std::string& path);
 
-// Replaces the file at path by one holding exactly bytes. The new content goes
-// to a temporary file beside the target, is flushed to disk and renamed over
-// the target, so a crash or a failed write never leaves a damaged or missing
-// file. A read-only target is refused. Throws Error with the file-create
-// message, or "Stream-Schreibfehler" when the bytes cannot all be written.
-void WriteFileAtomically(const std::string& path, std::string_view bytes);
-
 // Writes a file as a whole or not at all: the bytes go to a temporary file
 // beside the target, and only Commit flushes it to disk and renames it over
-// the target. Destroyed without Commit, it removes the temporary file and
-// leaves the target as it was. Writes are buffered, so many small pieces cost
-// no more than one large write.
-class AtomicFile {
+// the target, so a crash or a failed write never leaves a damaged or missing
+// file. Destroyed without Commit, it removes the temporary file and leaves the
+// target as it was. Writes are buffered, so many small pieces cost no more
+// than one large write.
+class SaveFile {
  public:
   // Throws Error with the file-create message when the target is read-only or
   // the temporary file cannot be created. size_hint bounds the buffer.
-  AtomicFile(std::string path, std::size_t size_hint);
-  AtomicFile(const AtomicFile&) = delete;
-  AtomicFile& operator=(const AtomicFile&) = delete;
-  ~AtomicFile();
+  SaveFile(const std::string& path, std::size_t size_hint);
+  SaveFile(const SaveFile&) = delete;
+  SaveFile& operator=(const SaveFile&) = delete;
+  ~SaveFile();
 
   // Throws Error("Stream-Schreibfehler") when the system takes fewer bytes.
   void Write(std::string_view bytes);
@@ -41,20 +37,12 @@ class AtomicFile {
   void Commit();
 
  private:
-  void Open();
-  void WriteOut(const char* data, std::size_t size);
-  void Finish();
-  void Abandon() noexcept;
-  void Drain();
-
-  std::string path_;    // as the caller named it, for messages
-  std::string target_;  // the absolute file that gets replaced
-  std::string temp_;
-  int fd_ = -1;             // POSIX
-  void* handle_ = nullptr;  // Windows
-  std::vector<char> buffer_;
-  std::size_t used_ = 0;
+  class Impl;
+  std::unique_ptr<Impl> impl_;
 };
+
+// Replaces the file at path by one holding exactly bytes, as SaveFile does.
+void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // The absolute form of path, as used in the messages.
 std::string AbsolutePath(const std::string& path);

@@ -38,12 +38,22 @@ class StringList {
 
   // Replaces every entry by the lines of text: CR LF, a lone CR and a lone LF
   // each end one entry, a NUL ends the scan, text after the last break is the
-  // last entry, a break at the very end adds none.
-  void SetText(std::string_view text) { AdoptText(Bytes(text)); }
+  // last entry, a break at the very end adds none. Returns false when a NUL
+  // ended the scan, so that the list holds less than the text.
+  bool SetText(std::string_view text) { return AdoptText(Bytes(text)); }
   // The same, taking over the buffer instead of copying it.
-  void AdoptText(Bytes text);
+  bool AdoptText(Bytes text);
 
-  // Every entry followed by CR LF; empty for an empty list.
+  // The list file's text, the one place that says what it is: every entry
+  // followed by CR LF, nothing for an empty list. Hands it to out in pieces.
+  template <class Out>
+  void WriteText(Out&& out) const {
+    for (std::size_t i = 0; i < Count(); ++i) {
+      out((*this)[i]);
+      out(std::string_view("\r\n"));
+    }
+  }
+  // The same text as one string.
   [[nodiscard]] std::string Text() const;
   [[nodiscard]] std::size_t TextSize() const noexcept;
 

@@ -19,7 +19,4 @@ std::string Utf8ToCp1252(std::string_view utf8);
 std::string EntryToUtf8(std::string_view entry);
 std::string EntryFromUtf8(std::string_view utf8);
 
-// A path or system text in the platform's own 8-bit encoding, as UTF-8.
-std::string SystemToUtf8(std::string_view text);
-
 }  // namespace pirolan

@@ -56,8 +56,8 @@ void SetProfile(const std::string& url, const DataDirectory& dir, const std::str
     const bool exists = FileExists(path);
     const std::string old = exists ? std::string(std::string_view(ReadWholeFile(path))) : "{}";
     const auto updated = WithStartPage(old, url);
-    if (!updated) throw Error(Format(msg::kBrokenSettings, {SystemToUtf8(AbsolutePath(path))}));
-    if (!exists || *updated != old) WriteFileAtomically(path, *updated);
+    if (!updated) throw Error(Format(msg::kBrokenSettings, {AbsolutePath(path)}));
+    if (!exists || *updated != old) WriteWholeFile(path, *updated);
     outcome.Set(dir.browser);
   } catch (const Error& e) {
     outcome.Failed(dir.browser, e.what());
@@ -149,7 +149,7 @@ void SetStartPage(const std::string& url, const std::vector<DataDirectory>& dirs
     if (!browser::IsDirectory(dir.path) || !FileExists(Join(dir.path, "First Run"))) continue;
     if (Running(dir.path)) {
       outcome.Failed(dir.browser,
-                     Format(msg::kBrowserRunning, {SystemToUtf8(AbsolutePath(dir.path))}));
+                     Format(msg::kBrowserRunning, {AbsolutePath(dir.path)}));
       continue;
     }
     std::vector<std::string> profiles;
@@ -158,7 +158,7 @@ void SetStartPage(const std::string& url, const std::vector<DataDirectory>& dirs
       if (FileExists(local_state)) {
         auto listed = Profiles(ReadWholeFile(local_state));
         if (!listed) {
-          throw Error(Format(msg::kBrokenSettings, {SystemToUtf8(AbsolutePath(local_state))}));
+          throw Error(Format(msg::kBrokenSettings, {AbsolutePath(local_state)}));
         }
         profiles = std::move(*listed);
       }

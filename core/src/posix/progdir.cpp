@@ -43,7 +43,7 @@ void CreateFolder(const std::string& dir) {
     code = LastSystemError();
   }
   if (code == EEXIST && IsFolder(dir)) return;  // made meanwhile by another process
-  throw Error(Format(msg::kFolderCreate, {SystemToUtf8(AbsolutePath(dir)), SystemErrorText(code)}));
+  throw Error(Format(msg::kFolderCreate, {AbsolutePath(dir), SystemErrorText(code)}));
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <windows.h>
+
+namespace pirolan::win32 {
+
+// The system calls the file layer saves through. Tests replace entries to
+// make a chosen step fail; the program never changes them.
+struct FileCalls {
+  HANDLE(WINAPI* create)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
+  BOOL(WINAPI* write)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
+  BOOL(WINAPI* flush)(HANDLE);
+  BOOL(WINAPI* close)(HANDLE);
+  BOOL(WINAPI* move)(LPCWSTR, LPCWSTR, DWORD);
+};
+
+FileCalls& Files();
+
+}  // namespace pirolan::win32

@@ -1,0 +1,52 @@
+#pragma once
+
+// Runs a piece of a test as a user without privileges, for the checks that
+// root passes whatever the permissions say.
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+namespace pirolan::test {
+
+// The traditional unprivileged user and group; no account needs to exist.
+inline constexpr uid_t kNobody = 65534;
+
+[[nodiscard]] inline bool CanActAsAnotherUser() { return ::geteuid() == 0; }
+
+// Runs f in a child process with kNobody's user and group ids and returns
+// what f returned, or why the child did not get that far.
+inline std::string AsUnprivilegedUser(const std::function<std::string()>& f) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "(no pipe)";
+  const pid_t child = ::fork();
+  if (child < 0) return "(no child)";
+  if (child == 0) {
+    ::close(fds[0]);
+    const bool dropped = ::setgroups(0, nullptr) == 0 &&
+                         ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+                         ::setresuid(kNobody, kNobody, kNobody) == 0;
+    const std::string out = dropped ? f() : "(cannot drop root's ids)";
+    for (std::size_t done = 0; done < out.size();) {
+      const ssize_t n = ::write(fds[1], out.data() + done, out.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+    out.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status)) return "(the child died)";
+  return out;
+}
+
+}  // namespace pirolan::test
