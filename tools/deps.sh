@@ -16,10 +16,10 @@ pirolan_install() {
 
 # What building the native program needs.
 PIROLAN_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev pkg-config
-  libxcb1-dev nlohmann-json3-dev fonts-liberation fonts-dejavu-core)
+  libxcb1-dev nlohmann-json3-dev fonts-liberation fonts-dejavu-core qt6-translations-l10n)
 
 # What the tests need on top.
-PIROLAN_TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev locales
+PIROLAN_TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev locales libc-l10n
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 wine wine64
   xvfb xauth xdotool xclip x11-utils imagemagick firefox-esr chromium python3
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck g++-multilib qemu-user)
@@ -30,10 +30,13 @@ PIROLAN_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream groff-base 
   util-linux dbus-daemon at-spi2-core python3-pyatspi xvfb xauth xdotool x11-utils x11-xkb-utils
   imagemagick firefox-esr python3 locales fonts-liberation fonts-dejavu-core)
 
-# The German locale, so the C library's error texts can be checked in German.
+# The German locales, so the C library's error texts can be checked in German,
+# in UTF-8 and in the 8-bit character set some users still run.
 pirolan_german_locale() {
-  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' ||
+    "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
+  locale -a 2>/dev/null | grep -qi '^de_DE\.iso-\?8859-\?1$' ||
+    "${sudo[@]}" localedef -i de_DE -f ISO-8859-1 de_DE.ISO-8859-1
 }
