@@ -7,9 +7,11 @@
 
 #include "main_window.h"
 #include "pirolan/progdir.h"
+#include "translation.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  pirolan::qt::InstallGermanTranslation(app);
   // The title names every box; it is not set as Qt's display name, which Qt
   // would append to the input dialog's own caption.
   QApplication::setApplicationName(QStringLiteral("pirolan"));

@@ -22,7 +22,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The layouts name Arial and Verdana, which fontconfig maps to these; the start
-# page is set in Firefox.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core, firefox-esr | firefox")
+# page is set in Firefox; Qt's own texts come in German from its translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-liberation, fonts-dejavu-core, qt6-translations-l10n, firefox-esr | firefox")
 
 include(CPack)

@@ -10,7 +10,7 @@ target_include_directories(pirolan_qt_test_support PUBLIC ${CMAKE_CURRENT_SOURCE
 target_link_libraries(pirolan_qt_test_support PUBLIC pirolan_qt pirolan_test_support Qt6::Test)
 pirolan_warnings(pirolan_qt_test_support)
 
-foreach(suite window commands list)
+foreach(suite window commands list german)
   add_executable(qt_${suite}_tests qt/${suite}_test.cpp)
   set_target_properties(qt_${suite}_tests PROPERTIES AUTOMOC ON)
   target_link_libraries(qt_${suite}_tests PRIVATE pirolan_qt_test_support)
