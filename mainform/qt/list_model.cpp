@@ -52,11 +52,6 @@ bool ListModel::moveRows(const QModelIndex& source_parent, int source_row, int c
   return true;
 }
 
-bool ListModel::dropMimeData(const QMimeData* /*data*/, Qt::DropAction /*action*/, int /*row*/,
-                             int /*column*/, const QModelIndex& /*parent*/) {
-  return false;
-}
-
 void ListModel::Reset() {
   beginResetModel();
   rows_ = RowCount(items_);

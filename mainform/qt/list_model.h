@@ -33,9 +33,6 @@ class ListModel final : public QAbstractListModel {
   [[nodiscard]] Qt::DropActions supportedDropActions() const override;
   bool moveRows(const QModelIndex& source_parent, int source_row, int count,
                 const QModelIndex& destination_parent, int destination_child) override;
-  // Nothing is inserted from dropped data: rows only move.
-  bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
-                    const QModelIndex& parent) override;
 
   void Reset();
   void Inserted(std::size_t row);

@@ -376,17 +376,25 @@ void ReorderTest::millionEntriesMoveAndEditInPlace() {
   qt::MainWindow& w = f.Show(bytes);
   QListView* list = w.ui().ListBox1;
   const auto row = [&f](int r) { return f.window().ui().ListBox1->model()->index(r, 0).data(); };
-  // The first entry dragged down to the last row in sight.
+  const auto in_sight = [list](int r) {
+    return list->viewport()->rect().contains(list->visualRect(list->model()->index(r, 0)));
+  };
+  // The first entry dragged down to the last row in sight, then one further
+  // by key: the list scrolls to keep it in sight.
   DragRow(list, 0, 9);
   QCOMPARE(row(8).toString(), QStringLiteral("http://www.example.com/seite/0"));
   QCOMPARE(f.SelectedRow(), 8);
-  // Down by key to the end, and the last up again.
+  PressKeys(w, QStringLiteral("Alt+Down"));
+  QCOMPARE(row(9).toString(), QStringLiteral("http://www.example.com/seite/0"));
+  QCOMPARE(f.SelectedRow(), 9);
+  QVERIFY(in_sight(9));
+  // At the far end: the last but one down, and the last edited.
   list->scrollToBottom();
   f.ClickRow(kRows - 2);
   PressKeys(w, QStringLiteral("Alt+Down"));
   QCOMPARE(row(kRows - 1).toString(), QStringLiteral("http://www.example.com/seite/999998"));
   QCOMPARE(f.SelectedRow(), kRows - 1);
-  QVERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(kRows - 1, 0))));
+  QVERIFY(in_sight(kRows - 1));
   f.modals.ThenEdit(QStringLiteral("http://neu/"));
   PressKeys(w, QStringLiteral("F2"));
   QVERIFY(f.modals.Done());
@@ -394,6 +402,9 @@ void ReorderTest::millionEntriesMoveAndEditInPlace() {
   QCOMPARE(f.CountText(), QStringLiteral("1000000 Webseite(n)"));
   const std::string file = ReadBytes(f.ListFile());
   QVERIFY(file.starts_with("http://www.example.com/seite/1\r\n"));
+  QVERIFY(file.find(
+              "seite/9\r\nhttp://www.example.com/seite/0\r\nhttp://www.example.com/seite/10\r\n") !=
+          std::string::npos);
   QVERIFY(file.ends_with("http://www.example.com/seite/999999\r\nhttp://neu/\r\n"));
   QCOMPARE(file.size(), bytes.size() - std::string("http://www.example.com/seite/999998").size() +
                             std::string("http://neu/").size());
