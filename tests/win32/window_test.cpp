@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -1507,6 +1508,106 @@ TEST_F(WindowTest, AMillionEntriesOpenScrollAndSelect) {
     EXPECT_TRUE(IsSelected(row));
     EXPECT_EQ(window_->form().ListBox1.ItemIndex, row);
   }
+}
+
+// A move or an edit of one entry among a million saves the whole list, as an
+// add does, and adds no work of the window's own that grows with the list:
+// medians of five, against the same run's save (delete with nothing
+// selected) and add. Measured once, at 96 dpi: the dpi changes nothing here.
+TEST_F(WindowTest, AMillionEntriesMoveAndEditWithoutAStall) {
+  if (const char* dpi = std::getenv("PIROLAN_DPI"); dpi != nullptr && std::atoi(dpi) != 96) {
+    GTEST_SKIP() << "measured at 96 dpi";
+  }
+  constexpr int kEntries = 1'000'000;
+  constexpr int kRuns = 5;
+  std::string bytes;
+  bytes.reserve(kEntries * 34u);
+  for (int i = 0; i < kEntries; ++i)
+    bytes += "http://www.example.com/" + std::to_string(i) + "\r\n";
+  test::WriteBytes(ListFile(), bytes);
+  Open(std::nullopt);
+  ASSERT_EQ(Rows(), kEntries);
+
+  using Clock = std::chrono::steady_clock;
+  const auto median_ms = [](std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+  };
+  const auto time_ms = [](const std::function<void()>& act) {
+    const auto start = Clock::now();
+    act();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
+  struct Measure {
+    const char* what;
+    std::function<void(int run)> act;
+    const char* baseline;  // nullptr: itself a baseline
+  };
+  const Measure measures[] = {
+      {"save (delete with nothing selected)", [this](int) { Click(IDC_BITBTN2); }, nullptr},
+      {"add",
+       [this](int) {
+         robot_.Answer(L"http://neu/");
+         AddByButton();
+       },
+       nullptr},
+      {"Alt+Down, Alt+Up at the first row",
+       [this](int run) {
+         PressKeys({VK_MENU, static_cast<WORD>(run % 2 == 0 ? VK_DOWN : VK_UP)});
+         Pump();
+       },
+       "save (delete with nothing selected)"},
+      {"Alt+Up, Alt+Down at the last row",
+       [this](int run) {
+         PressKeys({VK_MENU, static_cast<WORD>(run % 2 == 0 ? VK_UP : VK_DOWN)});
+         Pump();
+       },
+       "save (delete with nothing selected)"},
+      {"drop of a drag over three rows", nullptr, "save (delete with nothing selected)"},
+      {"edit (F2)",
+       [this](int run) {
+         robot_.Answer(L"http://bearbeitet/" + std::to_wstring(run));
+         PressF2();
+       },
+       "add"},
+  };
+  std::map<std::string, double> medians;
+  std::cout << "a million entries, medians of " << kRuns << " (ms, ratio to the baseline):\n";
+  for (const Measure& m : measures) {
+    const std::string what = m.what;
+    if (what.find("first row") != std::string::npos) ClickRow(0);
+    if (what.find("drag") != std::string::npos) ::SendMessageW(List(), WM_KEYDOWN, VK_HOME, 0);
+    if (what.find("last row") != std::string::npos) {
+      ::SendMessageW(List(), WM_KEYDOWN, VK_END, 0);
+      ASSERT_EQ(window_->form().ListBox1.ItemIndex, kEntries + kRuns - 1);
+    }
+    std::vector<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+      if (m.act) {
+        times.push_back(time_ms([&] { m.act(run); }));
+        continue;
+      }
+      const int from = run % 2 == 0 ? 0 : 2;
+      const MouseDrag drag(OnScreen(RowMiddle(from)), OnScreen(Gap(run % 2 == 0 ? 3 : 0)));
+      ASSERT_TRUE(PumpUntil(drag.held()));
+      times.push_back(time_ms([&] {
+        drag.Release();
+        ASSERT_TRUE(PumpUntil(drag.done()));
+      }));
+      EXPECT_EQ(window_->form().ListBox1.ItemIndex, run % 2 == 0 ? 2 : 0) << "dropped";
+    }
+    const double median = medians[what] = median_ms(times);
+    std::cout << "  " << what << ": " << median;
+    if (m.baseline != nullptr) {
+      const double ratio = median / medians.at(m.baseline);
+      std::cout << " (" << ratio << ")";
+      EXPECT_LT(ratio, 2.0) << what;
+    }
+    std::cout << "\n";
+  }
+  EXPECT_TRUE(robot_.boxes.empty());
+  EXPECT_EQ(robot_.unexpected, 0);
+  EXPECT_EQ(Rows(), kEntries + kRuns);
 }
 
 TEST_F(WindowTest, AnotherMonitorsDpiScalesTheLayoutAndBack) {
