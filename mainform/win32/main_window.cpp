@@ -3,7 +3,6 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -289,8 +288,10 @@ void MainWindow::ListRemoved(std::size_t) {
   list_->Select(-1);
 }
 
-void MainWindow::ListMoved(std::size_t from, std::size_t to) {
-  list_->RedrawRows(std::min(from, to), std::max(from, to));
+void MainWindow::ListMoved(std::size_t, std::size_t to) {
+  // Every row from one place to the other shows another entry; the few on
+  // screen are drawn again (Wine's list view would visit each of the others).
+  ::InvalidateRect(list_->hwnd(), nullptr, FALSE);
   list_->Select(static_cast<int>(to));
 }
 

@@ -89,12 +89,6 @@ bool PageList::Refill() {
 }
 
 void PageList::RedrawRows(std::size_t first, std::size_t last) const {
-  // Only those on screen: Wine's list view invalidates each row it is given.
-  const auto top = static_cast<std::size_t>(::SendMessageW(list_, LVM_GETTOPINDEX, 0, 0));
-  const auto shown = static_cast<std::size_t>(::SendMessageW(list_, LVM_GETCOUNTPERPAGE, 0, 0));
-  first = std::max(first, top);
-  last = std::min({last, top + shown, entries_.Count() - 1});
-  if (entries_.Empty() || first > last) return;
   ::SendMessageW(list_, LVM_REDRAWITEMS, first, static_cast<LPARAM>(last));
 }
 
@@ -298,9 +292,12 @@ int PageList::GapAt(int y) const {
 
 void PageList::ShowDrop(int gap) {
   if (gap == drop_) return;
+  // The line lies on the rows either side of its gap.
   const auto around = [this](int g) {
+    const int last = static_cast<int>(entries_.Count()) - 1;
     if (g >= 0)
-      RedrawRows(static_cast<std::size_t>(std::max(g - 1, 0)), static_cast<std::size_t>(g));
+      RedrawRows(static_cast<std::size_t>(std::clamp(g - 1, 0, last)),
+                 static_cast<std::size_t>(std::min(g, last)));
   };
   around(drop_);
   drop_ = gap;

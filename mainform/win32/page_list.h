@@ -66,7 +66,7 @@ class PageList {
   // The number of rows is now the number of entries; false when the control
   // cannot take that many. A drag in progress ends.
   bool Refill();
-  // The rows from first to last show their entries again (those on screen).
+  // The rows from first to last show their entries again.
   void RedrawRows(std::size_t first, std::size_t last) const;
   // The selected row, as the list's notifications have told it; -1 for none.
   [[nodiscard]] int Selection() const { return selection_; }

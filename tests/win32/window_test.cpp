@@ -221,8 +221,8 @@ void PressKeys(const std::vector<WORD>& keys) {
 
 // A person dragging with the mouse, from a thread of its own, while the
 // test's thread runs the window's loop: the button goes down at from, the
-// pointer moves a pixel at a time to to, and stays there with the button
-// down (held) until Release; then the button goes up (done).
+// pointer moves to to, and stays there with the button down (held) until
+// Release; then it moves a little and the button goes up (done).
 class MouseDrag {
  public:
   MouseDrag(POINT from, POINT to) : thread_([this, from, to] { Run(from, to); }) {}
@@ -252,6 +252,11 @@ class MouseDrag {
     ::Sleep(100);
     ::SetEvent(held_.get());
     ::WaitForSingleObject(release_.get(), INFINITE);
+    // A hand is never quite still: it moves on a little before letting go.
+    MouseInput(MOUSEEVENTF_MOVE, {to.x, to.y + 2});
+    ::Sleep(20);
+    MouseInput(MOUSEEVENTF_MOVE, to);
+    ::Sleep(20);
     MouseInput(MOUSEEVENTF_LEFTUP);
     ::SetEvent(done_.get());
   }
@@ -1201,6 +1206,29 @@ TEST_F(WindowTest, DraggingPastTheListsEdgeScrollsIt) {
   EXPECT_EQ(test::ReadBytes(ListFile()), saved);
 }
 
+// While a row is dragged, the keys that move, edit or delete do nothing.
+TEST_F(WindowTest, KeysDoNothingToTheRowsDuringADrag) {
+  Open(kFiveRows);
+  {
+    const MouseDrag drag(OnScreen(RowMiddle(0)), OnScreen(Gap(3)));
+    ASSERT_TRUE(PumpUntil(drag.held()));
+    test::PostKey(List(), VK_DELETE);
+    test::PostKey(List(), VK_F2);
+    const LPARAM alt = static_cast<LPARAM>(KF_ALTDOWN) << 16;
+    ::PostMessageW(List(), WM_SYSKEYDOWN, VK_DOWN, 1 | alt);
+    Pump();
+    EXPECT_EQ(RowTexts(), Letters("abcde"));
+    EXPECT_EQ(::GetCapture(), List());
+    ExpectDropLineAt(3);
+    drag.Release();
+    ASSERT_TRUE(PumpUntil(drag.done()));
+  }
+  EXPECT_EQ(RowTexts(), Letters("bcade"));
+  EXPECT_EQ(test::ReadBytes(ListFile()), SavedAs("bcade"));
+  EXPECT_TRUE(robot_.inputs.empty());
+  EXPECT_EQ(robot_.unexpected, 0);
+}
+
 using Interruption = void (*)(MainWindow&);
 struct Interrupt {
   const char* name;
@@ -1228,7 +1256,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 // Whatever ends a drag before the button goes up leaves the rows where they
-// were, and the release that follows moves nothing either.
+// were; moving on and letting go afterwards moves nothing either.
 TEST_P(DragInterruptionTest, EndsTheDragWithoutAMove) {
   Open(kFiveRows);
   {
