@@ -199,8 +199,9 @@ void MouseInput(DWORD flags, POINT at = {}) {
   ::SendInput(1, &input, sizeof input);
 }
 
-// Keys pressed in order, then let go in the opposite order.
-void PressKeys(const std::vector<WORD>& keys) {
+// Keys pressed in order, then let go in the opposite order, or (in_order)
+// in the same order.
+void PressKeys(const std::vector<WORD>& keys, bool in_order = false) {
   std::vector<INPUT> downs;
   for (const WORD key : keys) {
     INPUT input{};
@@ -212,12 +213,37 @@ void PressKeys(const std::vector<WORD>& keys) {
     downs.push_back(input);
   }
   std::vector<INPUT> inputs = downs;
-  for (auto it = downs.rbegin(); it != downs.rend(); ++it) {
-    inputs.push_back(*it);
-    inputs.back().ki.dwFlags |= KEYEVENTF_KEYUP;
+  if (!in_order) std::reverse(downs.begin(), downs.end());
+  for (INPUT up : downs) {
+    up.ki.dwFlags |= KEYEVENTF_KEYUP;
+    inputs.push_back(up);
   }
   ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
+
+// Counts the times the thread went into menu mode without a menu on screen
+// (as letting go of Alt alone does) and ends it, while it lives.
+class BareMenuModes {
+ public:
+  BareMenuModes() : timer_(::SetTimer(nullptr, 0, 50, Tick)) { count_ = 0; }
+  BareMenuModes(const BareMenuModes&) = delete;
+  BareMenuModes& operator=(const BareMenuModes&) = delete;
+  ~BareMenuModes() { ::KillTimer(nullptr, timer_); }
+  [[nodiscard]] int count() const { return count_; }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (::GetGUIThreadInfo(::GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE) != 0 &&
+        (info.flags & GUI_POPUPMENUMODE) == 0) {
+      ++count_;
+      ::EndMenu();
+    }
+  }
+  UINT_PTR timer_;
+  static inline int count_ = 0;
+};
 
 // A person dragging with the mouse, from a thread of its own, while the
 // test's thread runs the window's loop: the button goes down at from, the
@@ -786,6 +812,14 @@ TEST_F(WindowTest, RowsCanBeReadFromAnotherProcess) {
   EXPECT_EQ(Probe(L"rows"), "http://b/\nhttp://m\xC3\xBCnchen.de/\n \n" + long_entry + "\n");
   ClickRow(1);
   EXPECT_EQ(Probe(L"selected"), "1\n");
+
+  // A moved and an edited row read as they now show.
+  PressKeys({VK_MENU, VK_UP});
+  Pump();
+  robot_.Answer(L"http://neu/");
+  PressF2();
+  EXPECT_EQ(Probe(L"rows"), "http://neu/\nhttp://b/\n \n" + long_entry + "\n");
+  EXPECT_EQ(Probe(L"selected"), "0\n");
 }
 
 // As in a list box, a typed letter selects the next row that starts with it,
@@ -1291,12 +1325,14 @@ TEST_F(WindowTest, AltUpAndAltDownMoveTheSelectedEntryOnePlace) {
     std::vector<std::vector<WORD>> presses;
     const char* after;  // "" for unchanged and not saved
     int selected;
+    bool alt_first = false;  // Alt is let go before the arrow
   };
   const Case cases[] = {
       {"Alt+Up", 1, {{VK_MENU, VK_UP}}, "bac", 0},
       {"Alt+Down", 1, {{VK_MENU, VK_DOWN}}, "acb", 2},
-      // Twice: letting go of Alt in between opens no menu that takes the second.
+      // Twice: letting go of Alt in between, first or last, opens no menu.
       {"Alt+Up twice", 2, {{VK_MENU, VK_UP}, {VK_MENU, VK_UP}}, "cab", 0},
+      {"Alt+Up twice, Alt let go first", 2, {{VK_MENU, VK_UP}, {VK_MENU, VK_UP}}, "cab", 0, true},
       {"Alt+Down, then Up", 0, {{VK_MENU, VK_DOWN}, {VK_UP}}, "bac", 0},
       {"Alt+Up at the top", 0, {{VK_MENU, VK_UP}}, "", 0},
       {"Alt+Down at the bottom", 2, {{VK_MENU, VK_DOWN}}, "", 2},
@@ -1310,10 +1346,12 @@ TEST_F(WindowTest, AltUpAndAltDownMoveTheSelectedEntryOnePlace) {
     Close();
     Open("a\nb\nc\n");
     if (c.select >= 0) ClickRow(c.select);
+    const BareMenuModes menu_modes;
     for (const auto& keys : c.presses) {
-      PressKeys(keys);
+      PressKeys(keys, c.alt_first);
       Pump();
     }
+    EXPECT_EQ(menu_modes.count(), 0) << "letting go of Alt went into the window's menu";
     const bool moved = *c.after != '\0';
     EXPECT_EQ(RowTexts(), Letters(moved ? c.after : "abc"));
     EXPECT_EQ(test::ReadBytes(ListFile()), moved ? SavedAs(c.after) : "a\nb\nc\n");
