@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDrag>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
@@ -56,6 +57,16 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
 
 void ListBox::paintEvent(QPaintEvent* event) {
   QListView::paintEvent(event);
+  if (drop_at_end_ && state() == DraggingState) {
+    // The view's own indicator, as it draws it below a row.
+    const int rows = model()->rowCount(rootIndex());
+    const QRect last = visualRect(model()->index(rows - 1, 0, rootIndex()));
+    QStyleOption line;
+    line.initFrom(this);
+    line.rect = QRect(last.left(), last.bottom(), last.width(), 0);
+    QPainter painter(viewport());
+    style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemDrop, &line, &painter, this);
+  }
   if (!hasFocus() || model() == nullptr || model()->rowCount(rootIndex()) > 0) return;
   // The frame a focused row gets, whether or not the keyboard was used.
   QStyleOptionFocusRect frame;
@@ -65,6 +76,48 @@ void ListBox::paintEvent(QPaintEvent* event) {
   frame.backgroundColor = palette().color(QPalette::Base);
   QPainter painter(viewport());
   style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->position().toPoint();
+  QListView::mousePressEvent(event);
+}
+
+// As the view starts a drag, but with the row's picture a row's height below
+// the pointer: at the pointer it would hide the indicator.
+void ListBox::startDrag(Qt::DropActions supported) {
+  const QModelIndexList rows = selectedIndexes();
+  if (rows.isEmpty()) return;
+  QMimeData* dragged = model()->mimeData(rows);
+  if (dragged == nullptr) return;
+  const QRect row = visualRect(rows.first());
+  auto* drag = new QDrag(this);  // deleted by Qt when the drag ends
+  drag->setMimeData(dragged);
+  drag->setPixmap(viewport()->grab(row));
+  drag->setHotSpot(QPoint(pressed_.x() - row.left(), -RowHeight()));
+  drag->exec(supported, defaultDropAction());
+}
+
+void ListBox::dragMoveEvent(QDragMoveEvent* event) {
+  QListView::dragMoveEvent(event);
+  DropAtEnd(event->isAccepted() && dropIndicatorPosition() == OnViewport &&
+            model()->rowCount(rootIndex()) > 0);
+}
+
+void ListBox::dragLeaveEvent(QDragLeaveEvent* event) {
+  DropAtEnd(false);
+  QListView::dragLeaveEvent(event);
+}
+
+void ListBox::dropEvent(QDropEvent* event) {
+  DropAtEnd(false);
+  QListView::dropEvent(event);
+}
+
+void ListBox::DropAtEnd(bool at_end) {
+  if (at_end == drop_at_end_) return;
+  drop_at_end_ = at_end;
+  viewport()->update();
 }
 
 int ListBox::RowHeight() const {

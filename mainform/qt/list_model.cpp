@@ -14,8 +14,8 @@ int RowCount(const StringList& items) {
 
 }  // namespace
 
-ListModel::ListModel(const StringList& items, QObject* parent)
-    : QAbstractListModel(parent), items_(items), rows_(RowCount(items)) {}
+ListModel::ListModel(const StringList& items, Drop drop, QObject* parent)
+    : QAbstractListModel(parent), items_(items), drop_(std::move(drop)), rows_(RowCount(items)) {}
 
 int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
@@ -29,6 +29,27 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
   const auto row = static_cast<std::size_t>(index.row());
   if (row >= items_.Count()) return {};
   return QString::fromStdString(EntryToUtf8(items_[row]));
+}
+
+Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::ItemIsDropEnabled;
+  return QAbstractListModel::flags(index) | Qt::ItemIsDragEnabled;
+}
+
+Qt::DropActions ListModel::supportedDropActions() const { return Qt::MoveAction; }
+
+// destination_child is the row the entry is dropped before (rows_: after the
+// last one); TForm1 wants the row it ends at.
+bool ListModel::moveRows(const QModelIndex& source_parent, int source_row, int count,
+                         const QModelIndex& destination_parent, int destination_child) {
+  if (source_parent.isValid() || destination_parent.isValid() || count != 1 || source_row < 0 ||
+      source_row >= rows_ || destination_child < 0 || destination_child > rows_) {
+    return false;
+  }
+  const auto from = static_cast<std::size_t>(source_row);
+  const auto before = static_cast<std::size_t>(destination_child);
+  drop_(from, before <= from ? before : before - 1);
+  return true;
 }
 
 void ListModel::Reset() {
@@ -49,6 +70,19 @@ void ListModel::Removed(std::size_t row) {
   beginRemoveRows({}, at, at);
   --rows_;
   endRemoveRows();
+}
+
+void ListModel::Moved(std::size_t from, std::size_t to) {
+  const int source = static_cast<int>(from);
+  // Qt names the row it goes before, counted before the move.
+  const int before = static_cast<int>(to > from ? to + 1 : to);
+  beginMoveRows({}, source, source, {}, before);
+  endMoveRows();
+}
+
+void ListModel::Changed(std::size_t row) {
+  const QModelIndex at = index(static_cast<int>(row), 0);
+  emit dataChanged(at, at, {Qt::DisplayRole});
 }
 
 }  // namespace pirolan::qt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <functional>
 
 #include "pirolan/stringlist.h"
 
@@ -10,9 +11,15 @@ namespace pirolan::qt {
 // row converted for display at a time, so a million entries cost no more to
 // show than the few on screen. TForm1 changes the list first and tells the
 // model afterwards, so the model keeps the row count the view knows.
+//
+// A row dragged within the view is not moved here: moveRows hands it to
+// `drop` (the row, and the row it is to end at), and the move comes back
+// through Moved once TForm1 has made it.
 class ListModel final : public QAbstractListModel {
  public:
-  explicit ListModel(const StringList& items, QObject* parent = nullptr);
+  using Drop = std::function<void(std::size_t from, std::size_t to)>;
+
+  ListModel(const StringList& items, Drop drop, QObject* parent = nullptr);
 
   [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
   // The view asks for every row's index when it lays out; this answers
@@ -21,12 +28,21 @@ class ListModel final : public QAbstractListModel {
                                   const QModelIndex& parent = {}) const override;
   [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
 
+  // Rows can be dragged, and dropped between rows, never onto one.
+  [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+  [[nodiscard]] Qt::DropActions supportedDropActions() const override;
+  bool moveRows(const QModelIndex& source_parent, int source_row, int count,
+                const QModelIndex& destination_parent, int destination_child) override;
+
   void Reset();
   void Inserted(std::size_t row);
   void Removed(std::size_t row);
+  void Moved(std::size_t from, std::size_t to);
+  void Changed(std::size_t row);
 
  private:
   const StringList& items_;
+  Drop drop_;
   int rows_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
@@ -15,6 +16,31 @@
 static void InitPirolanResources() { Q_INIT_RESOURCE(pirolan); }
 
 namespace pirolan::qt {
+namespace {
+
+// The keys TForm1 acts on in the list, and the modifiers held with them.
+ListKey ListKeyOf(int key) {
+  switch (key) {
+    case Qt::Key_Up:
+      return ListKey::Up;
+    case Qt::Key_Down:
+      return ListKey::Down;
+    case Qt::Key_F2:
+      return ListKey::F2;
+    case Qt::Key_Delete:
+      return ListKey::Delete;
+    default:
+      return ListKey::None;
+  }
+}
+
+Modifiers ModifiersOf(Qt::KeyboardModifiers held) {
+  held &= ~Qt::KeypadModifier;  // where the key sits, not a key held down
+  if (held == Qt::NoModifier) return Modifiers::None;
+  return held == Qt::AltModifier ? Modifiers::Alt : Modifiers::Other;
+}
+
+}  // namespace
 
 QIcon GlobeIcon() {
   InitPirolanResources();
@@ -29,7 +55,9 @@ MainWindow::MainWindow(std::function<std::string()> program_dir, QWidget* parent
     : QWidget(parent),
       ui_(std::make_unique<Ui::Form1>()),
       form_(*this, std::move(program_dir)),
-      model_(form_.ListBox1.Items) {
+      model_(form_.ListBox1.Items, [this](std::size_t from, std::size_t to) {
+        form_.Dispatch(&TForm1::ListBox1DragDrop, from, to);
+      }) {
   InitPirolanResources();
   ui_->setupUi(this);
   ApplyPixelFonts(this);
@@ -69,21 +97,45 @@ void MainWindow::ConnectEvents() {
     ui_->PopupMenu1->popup(list->viewport()->mapToGlobal(at));
   });
   // The view would select the row under a right click; the menu must act on
-  // the selection the user made before.
+  // the selection the user made before. Double-clicks and the keys that move
+  // and edit entries go to TForm1.
   list->viewport()->installEventFilter(this);
+  list->installEventFilter(this);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-      if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) return true;
-      break;
-    default:
-      break;
+  QListView* list = ui_->ListBox1;
+  if (watched == list && event->type() == QEvent::KeyPress) {
+    return ListKeyPress(*static_cast<QKeyEvent*>(event));
+  }
+  if (watched == list->viewport()) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+        return static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+      case QEvent::MouseButtonDblClick:
+        return ListDoubleClick(*static_cast<QMouseEvent*>(event));
+      default:
+        break;
+    }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+bool MainWindow::ListKeyPress(const QKeyEvent& press) {
+  ListKey key = ListKeyOf(press.key());
+  if (key == ListKey::None) return false;
+  form_.Dispatch(&TForm1::ListBox1KeyDown, key, ModifiersOf(press.modifiers()));
+  return key == ListKey::None;  // used: the view must not act on it too
+}
+
+bool MainWindow::ListDoubleClick(const QMouseEvent& click) {
+  if (click.button() == Qt::RightButton) return true;
+  if (click.button() != Qt::LeftButton) return false;
+  const int row = ui_->ListBox1->indexAt(click.position().toPoint()).row();
+  form_.Dispatch(&TForm1::ListBox1DblClick, row);
+  // Below the rows, the view takes it as the press it also is.
+  return row >= 0;
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -109,6 +161,17 @@ void MainWindow::ListRemoved(std::size_t row) {
   model_.Removed(row);
   ui_->ListBox1->selectionModel()->clear();
 }
+
+void MainWindow::ListMoved(std::size_t from, std::size_t to) {
+  model_.Moved(from, to);
+  // The moved entry stays selected, and in sight.
+  const QModelIndex row = model_.index(static_cast<int>(to), 0);
+  QListView* list = ui_->ListBox1;
+  list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+  list->scrollTo(row);
+}
+
+void MainWindow::ListChanged(std::size_t row) { model_.Changed(row); }
 
 void MainWindow::StatusPanelChanged(std::size_t panel) {
   panels_.at(panel)->setText(QString::fromStdString(form_.StatusBar1.Panels.at(panel)));

@@ -14,7 +14,9 @@
 #include "mainform.h"
 
 class QIcon;
+class QKeyEvent;
 class QLabel;
+class QMouseEvent;
 
 namespace Ui {
 class Form1;
@@ -42,6 +44,8 @@ class MainWindow final : public QWidget, public FormHost {
   void ListReset() override;
   void ListInserted(std::size_t row) override;
   void ListRemoved(std::size_t row) override;
+  void ListMoved(std::size_t from, std::size_t to) override;
+  void ListChanged(std::size_t row) override;
   void StatusPanelChanged(std::size_t panel) override;
   bool InputQuery(const std::string& caption, const std::string& prompt,
                   std::string& value) override;
@@ -54,6 +58,9 @@ class MainWindow final : public QWidget, public FormHost {
 
  private:
   void ConnectEvents();
+  // The list's keys and double-clicks for TForm1; true: used up.
+  bool ListKeyPress(const QKeyEvent& press);
+  bool ListDoubleClick(const QMouseEvent& click);
   // Modal boxes centre on the window once it is on screen, else on the screen.
   [[nodiscard]] QWidget* DialogParent();
 

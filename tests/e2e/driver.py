@@ -85,6 +85,30 @@ class Driver:
         """Clicks the list's first row, then presses Down row times."""
         raise NotImplementedError
 
+    def drag_row(self, from_row, before_row, shot_path) -> list | None:
+        """Presses the left button on row from_row, moves the pointer in steps
+        to the gap before row before_row (the row count: the space below the
+        last row), screenshots the screen around the main window to shot_path
+        (None: no screenshot) while the button is down, and releases it.
+        Returns what is wrong with the drop indicator seen then (empty list:
+        all well; None: the driver cannot tell)."""
+        raise NotImplementedError
+
+    def list_key(self, key):
+        """Presses a key (an xdotool key name: "alt+Up", "F2", "Delete")
+        while the list has the focus, giving it the focus first as a user
+        would if it has not."""
+        raise NotImplementedError
+
+    def double_click_row(self, row):
+        """Double-clicks the list's row with the left button."""
+        raise NotImplementedError
+
+    def shown_rows(self) -> tuple | None:
+        """(the list's rows as the window shows them, in order, UTF-8 texts;
+        the selected row or -1), None where the driver cannot read them."""
+        raise NotImplementedError
+
     def open_context_menu(self, row, key=None):
         """Right-clicks the list over row (None: below the rows), or with a
         key (an xdotool key name: "shift+F10", "Menu") presses it while the
@@ -103,6 +127,16 @@ class Driver:
     def wait_input_dialog(self, caption):
         """Waits for the input dialog with this caption and gives it the
         keyboard focus."""
+        raise NotImplementedError
+
+    def field_text(self) -> str | None:
+        """The text in the open input dialog's field, None where the driver
+        cannot read it."""
+        raise NotImplementedError
+
+    def replace_field_text(self, text):
+        """Replaces all of the field's text by text, typed on the keyboard
+        (an empty text leaves the field empty)."""
         raise NotImplementedError
 
     def type_text(self, text):

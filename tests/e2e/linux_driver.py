@@ -1,6 +1,7 @@
 """The Linux driver: the Qt program on a virtual X display (Xvfb), worked with
-xdotool, looked at with xprop, xwininfo and ImageMagick's import, and the
-start page opened in Debian's Firefox ESR."""
+xdotool, looked at with xprop, xwininfo and ImageMagick's import, read as a
+screen reader reads it (AT-SPI, with Debian's pyatspi), and the start page
+opened in Debian's Firefox ESR."""
 
 import ctypes
 import ctypes.util
@@ -78,6 +79,30 @@ def read_layout(path):
 
     walk(root.find("widget"), 0, 0, True)
     return rects, menus
+
+
+def descendants(accessible):
+    """Every accessible object below this one, depth first."""
+    for i in range(accessible.childCount):
+        child = accessible.getChildAtIndex(i)
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def dark_lines(ppm):
+    """The pixel lines of a PPM image that are dark from side to side (at
+    least nine pixels in ten): a drop indicator; text never fills a line."""
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+    width, height = int(header.group(1)), int(header.group(2))
+    pixels = ppm[header.end():]
+    lines = []
+    for y in range(height):
+        row = pixels[y * width * 3:(y + 1) * width * 3]
+        dark = sum(1 for i in range(0, len(row), 3) if row[i] + row[i + 1] + row[i + 2] < 240)
+        if dark * 10 >= width * 9:
+            lines.append(y)
+    return lines
 
 
 def centre(rect, origin=(0, 0)):
@@ -199,6 +224,7 @@ class LinuxDriver(Driver):
             "XDG_RUNTIME_DIR": runtime,
             "QT_QPA_PLATFORM": "xcb",
         }
+        self._open_accessibility_bus()
         # A German keyboard, as the program's users have: "ü" is a key of its own.
         self._run("setxkbmap", "-layout", "de")
         self.install = self._firefox_install_section() if need_browser else "InstallE2E"
@@ -211,6 +237,27 @@ class LinuxDriver(Driver):
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait(10)
+        if self.bus:
+            self.bus.terminate()
+            self.bus.wait(10)
+            os.environ.pop("DBUS_SESSION_BUS_ADDRESS", None)
+
+    def _open_accessibility_bus(self):
+        """A session bus of the run's own unless the runner has one: on it the
+        program offers its window to screen readers, and this driver reads
+        the list's rows the way they do. The program keeps its accessibility
+        on without a screen reader running."""
+        self.bus = None
+        if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+            if not shutil.which("dbus-daemon"):
+                return
+            self.bus = subprocess.Popen(
+                ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            # Read in this process too, by the accessibility library.
+            os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus.stdout.readline().strip()
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
+        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
 
     def _run(self, *args, check=True):
         r = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=30)
@@ -447,6 +494,103 @@ class LinuxDriver(Driver):
         for _ in range(row):
             self.key("Down")
 
+    def drag_row(self, from_row, before_row, shot_path):
+        x, y = self._list_point(from_row)
+        lx, ly, lw, lh = self.layout["ListBox1"]
+        ox, oy = self._geometry(self._main_window())[:2]
+        # The gap's line: the top of row before_row, or the bottom of the last
+        # row when before_row is the row count.
+        gap = oy + ly + LIST_FRAME + before_row * ROW_PITCH
+        self._run("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+        steps = 12
+        for i in range(1, steps + 1):
+            # Into the upper part of row before_row (or below the last row).
+            self._run("xdotool", "mousemove", str(x), str(y + (gap + 2 - y) * i // steps))
+            time.sleep(0.03)
+        time.sleep(0.3)  # the list draws the indicator
+        inner = (ox + lx + LIST_FRAME, oy + ly + LIST_FRAME, lw - 2 * LIST_FRAME,
+                 lh - 2 * LIST_FRAME)
+        ppm = self._run_bytes("import", "-window", "root", "-crop",
+                              "{2}x{3}+{0}+{1}".format(*inner), "-depth", "8", "ppm:-")
+        lines = [inner[1] + line for line in dark_lines(ppm)]
+        problems = []
+        if lines not in ([gap], [gap - 1]):
+            problems.append(f"drop indicator lines at {[line - inner[1] for line in lines]} in the "
+                            f"list, not at {gap - inner[1]}")
+        if shot_path:
+            wx, wy, ww, wh = self._geometry(self._main_window())
+            self._run("import", "-window", "root", "-crop", f"{ww + 40}x{wh + 40}+{wx - 20}+{wy - 20}",
+                      "+repage", shot_path)
+        self._run("xdotool", "mouseup", "1")
+        return problems
+
+    def _run_bytes(self, *args):
+        return subprocess.run(args, env=self.env, capture_output=True, timeout=30,
+                              check=True).stdout
+
+    def list_key(self, key):
+        # The list has the focus from the click that selected a row, and
+        # gets it back when a dialog or box closes.
+        self.key(key)
+
+    def double_click_row(self, row):
+        x, y = self._list_point(row)
+        self._run("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80",
+                  "1")
+
+    # -- what a screen reader reads -----------------------------------------
+
+    def _accessible(self, what, test, timeout=10):
+        """The first object of the program's accessibility tree that passes
+        test, read afresh (nothing cached from earlier reads)."""
+        if not self.env.get("DBUS_SESSION_BUS_ADDRESS"):
+            raise DriverError("no session bus for the accessibility tree (dbus-daemon missing)")
+        import pyatspi  # Debian's python3-pyatspi; only this part of the driver needs it
+        from gi.repository import Atspi
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                app = desktop.getChildAtIndex(i)
+                if app is None or app.get_process_id() != self.proc.pid:
+                    continue
+                app.set_cache_mask(Atspi.Cache.NONE)
+                app.clear_cache()
+                for found in descendants(app):
+                    if test(found):
+                        return found
+            time.sleep(0.1)
+        raise DriverError(f"no {what} in the program's accessibility tree within {timeout} s")
+
+    def shown_rows(self):
+        import pyatspi
+        showing = lambda a: a.getState().contains(pyatspi.STATE_SHOWING)
+        rows = self._accessible("list", lambda a: a.getRole() == pyatspi.ROLE_LIST and showing(a))
+        names, selected = [], -1
+        for i in range(rows.childCount):
+            row = rows.getChildAtIndex(i)
+            names.append(row.name)
+            if row.getState().contains(pyatspi.STATE_SELECTED):
+                selected = i
+        return names, selected
+
+    def field_text(self):
+        import pyatspi
+        caption = self.caption
+        dialog = self._accessible(f'dialog "{caption}"', lambda a: a.getRole() == pyatspi.ROLE_DIALOG
+                                  and a.name == caption)
+        for field in descendants(dialog):
+            if field.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY):
+                return field.queryText().getText(0, -1)
+        raise DriverError(f'no field in the dialog "{caption}"')
+
+    def replace_field_text(self, text):
+        self.key("ctrl+a")
+        if text:
+            self.type_text(text)
+        else:
+            self.key("BackSpace")
+
     def open_context_menu(self, row, key=None):
         if key:
             self.key(key)
@@ -475,6 +619,7 @@ class LinuxDriver(Driver):
 
     def wait_input_dialog(self, caption):
         self.dialog = self._wait_for(f'dialog "{caption}"', lambda w: w[1] == caption)
+        self.caption = caption
         self._run("xdotool", "windowfocus", "--sync", str(self.dialog))
 
     def type_text(self, text):

@@ -8,6 +8,7 @@ shift
 cd "$(dirname "$0")/../.."
 . tools/deps.sh
 pirolan_install xvfb xdotool x11-utils x11-xkb-utils imagemagick firefox-esr python3 locales openbox xclip \
-  fonts-liberation fonts-dejavu-core
+  fonts-liberation fonts-dejavu-core dbus-daemon at-spi2-core python3-pyatspi
 pirolan_german_locale
-exec python3 tests/e2e/runner.py --driver linux --build "$build" "$@"
+# Debian's Python: the window is read through its accessibility library (pyatspi).
+exec /usr/bin/python3 tests/e2e/runner.py --driver linux --build "$build" "$@"

@@ -109,9 +109,22 @@ class Run:
             if path := self.shot("menu"):
                 d.screenshot("menu", path)
             d.click_menu_item(step.item)
+        elif isinstance(step, sc.DragRow):
+            problems = d.drag_row(step.from_row, step.before_row, self.shot("drag"))
+            self.problems += [f"drag: {p}" for p in problems or []]
+        elif isinstance(step, sc.ListKey):
+            d.list_key(step.key)
+        elif isinstance(step, sc.DoubleClickRow):
+            d.double_click_row(step.row)
         elif isinstance(step, sc.InputDialog):
-            d.wait_input_dialog(sc.ADD_CAPTION)
-            if step.text is not None:
+            d.wait_input_dialog(step.caption)
+            if step.prefilled is not None:
+                shown = d.field_text()
+                if shown is not None and shown != step.prefilled:
+                    self.problems.append(f"the field showed {shown!r}, not {step.prefilled!r}")
+            if step.text is not None and step.prefilled is not None:
+                d.replace_field_text(self.fill(step.text))
+            elif step.text is not None:
                 d.type_text(self.fill(step.text))
             if step.paste is not None:
                 d.paste(step.paste)
@@ -151,6 +164,7 @@ class Run:
         try:
             for step in s.steps:
                 self.step(step)
+            self.check_shown_rows()
             if path := self.shot("window"):
                 d.screenshot("window", path)
         except DriverError as e:
@@ -164,6 +178,21 @@ class Run:
             self.problems += d.open_browser(TITLE, lambda: wanted <= self.server.requested, 120,
                                             self.shot("browser"))
         return self.problems
+
+    def check_shown_rows(self):
+        """The rows and the selection the window shows, where the driver can
+        read them."""
+        s = self.s
+        if s.rows_after is None and s.selected_after is None:
+            return
+        shown = self.d.shown_rows()
+        if shown is None:
+            return
+        rows, selected = shown
+        if s.rows_after is not None and rows != s.rows_after:
+            self.problems.append(f"the list shows {rows!r}")
+        if s.selected_after is not None and selected != s.selected_after:
+            self.problems.append(f"row {selected} is selected, not row {s.selected_after}")
 
     def check_files(self, before):
         s, p = self.s, self.paths

@@ -13,6 +13,7 @@ that the browser check uses ("http://127.0.0.1:<port>").
 from dataclasses import dataclass, field
 
 ADD_CAPTION = "Webseite hinzufügen"
+EDIT_CAPTION = "Webseite bearbeiten"
 
 
 # --- the user's actions -----------------------------------------------------
@@ -48,15 +49,43 @@ class ContextMenu:
 
 
 @dataclass(frozen=True)
+class DragRow:
+    """Presses the left button on row `from_row`, moves the pointer in steps
+    to the gap before row `before_row` (the row count: below the last row),
+    takes a screenshot while the button is still down (the drop indicator
+    shows where the row will land), and releases it there."""
+    from_row: int
+    before_row: int
+
+
+@dataclass(frozen=True)
+class ListKey:
+    """Presses a key while the list has the focus: an xdotool key name,
+    "alt+Up", "alt+Down", "F2", "Delete"."""
+    key: str
+
+
+@dataclass(frozen=True)
+class DoubleClickRow:
+    """Double-clicks the row."""
+    row: int
+
+
+@dataclass(frozen=True)
 class InputDialog:
-    """Waits for the add command's input dialog; types `text` into its field
-    (nothing when None), then, if `paste` is set, puts it on the clipboard as
-    another program would and presses Ctrl+V; and finishes it: "Return"
-    presses Enter, "Abbrechen" and "OK" click that button, "Escape" presses
-    Escape."""
+    """Waits for the input dialog captioned `caption` (the add command's, or
+    EDIT_CAPTION for an edit); checks, where the driver can read it, that its
+    field shows `prefilled` when it opens; puts `text` into the field (nothing
+    when None; typed after what the field holds, or, for a dialog with a
+    `prefilled` text, replacing it); then, if `paste` is set, puts it on the
+    clipboard as another program would and presses Ctrl+V; and finishes it:
+    "Return" presses Enter, "Abbrechen" and "OK" click that button, "Escape"
+    presses Escape."""
     text: str | None
     finish: str = "Return"
     paste: bytes | None = None
+    caption: str = ADD_CAPTION
+    prefilled: str | None = None
 
 
 @dataclass(frozen=True)
@@ -114,6 +143,10 @@ class Scenario:
     # file was not rewritten at all.
     list_after: bytes | None = b""
     untouched: bool = False
+    # What the window shows afterwards, checked where the driver can read it:
+    # the list's rows in order (UTF-8 texts) and the selected row (-1: none).
+    rows_after: list | None = None
+    selected_after: int | None = None
     page_entries: list | None = None     # the entries of prl.htm; None: no prl.htm
     start_page_set: bool = False         # the browser's start page is the page file
     browser_loads: list = field(default_factory=list)  # server paths the browser must fetch
@@ -271,6 +304,71 @@ SCENARIOS = [
              # The long entry ends in "…", selected and framed with the focus.
              steps=[MainWindow(), Frame(), SelectRow(1)],
              list_after=A + LONGEST + b"\r\n" + A, untouched=True),
+    # Moving and editing entries.
+    Scenario("drag an entry down with the mouse",
+             list_file=b"a\r\nb\r\nc\r\nd\r\n",
+             steps=[MainWindow(), DragRow(0, 3), NoBox()],
+             list_after=b"b\r\nc\r\na\r\nd\r\n",
+             rows_after=["b", "c", "a", "d"], selected_after=2),
+    Scenario("drag an entry up to the top with the mouse",
+             list_file=b"a\r\nb\r\nc\r\nd\r\n",
+             steps=[MainWindow(), SelectRow(1), DragRow(2, 0), NoBox()],
+             list_after=b"c\r\na\r\nb\r\nd\r\n",
+             rows_after=["c", "a", "b", "d"], selected_after=0),
+    Scenario("drag an entry below the last row",
+             list_file=b"a\r\nb\r\nc\r\nd\r\n",
+             steps=[MainWindow(), DragRow(1, 4), NoBox()],
+             list_after=b"a\r\nc\r\nd\r\nb\r\n",
+             rows_after=["a", "c", "d", "b"], selected_after=3),
+    Scenario("Alt+Down and Alt+Up move the selected entry",
+             list_file=b"a\r\nb\r\nc\r\nd\r\n",
+             steps=[MainWindow(), SelectRow(1), ListKey("alt+Down"), ListKey("alt+Down"),
+                    ListKey("alt+Up"), NoBox()],
+             list_after=b"a\r\nc\r\nb\r\nd\r\n",
+             rows_after=["a", "c", "b", "d"], selected_after=2),
+    Scenario("Alt+Up on the first entry leaves the list as it is",
+             list_file=b"a\r\nb\r\n",
+             steps=[MainWindow(), SelectRow(0), ListKey("alt+Up"), NoBox()],
+             list_after=b"a\r\nb\r\n", untouched=True,
+             rows_after=["a", "b"], selected_after=0),
+    Scenario("edit an entry with a double-click",
+             list_file=A + b"http://b.example/\r\n" + A,
+             steps=[MainWindow(), DoubleClickRow(1),
+                    InputDialog("http://münchen.example/", "OK", caption=EDIT_CAPTION,
+                                prefilled="http://b.example/"),
+                    NoBox()],
+             list_after=A + b"http://m\xfcnchen.example/\r\n" + A,
+             rows_after=["http://a.example/", "http://münchen.example/", "http://a.example/"],
+             selected_after=1),
+    Scenario("an edit cancelled with Abbrechen changes nothing",
+             list_file=A + b"http://b.example/\r\n",
+             steps=[MainWindow(), DoubleClickRow(0),
+                    InputDialog("http://weg.example/", "Abbrechen", caption=EDIT_CAPTION,
+                                prefilled="http://a.example/"),
+                    NoBox()],
+             list_after=A + b"http://b.example/\r\n", untouched=True,
+             rows_after=["http://a.example/", "http://b.example/"], selected_after=0),
+    Scenario("edit the selected entry with F2",
+             list_file=A + b"http://b.example/\r\n",
+             steps=[MainWindow(), SelectRow(1), ListKey("F2"),
+                    InputDialog("http://c.example/", caption=EDIT_CAPTION,
+                                prefilled="http://b.example/"),
+                    NoBox()],
+             list_after=A + b"http://c.example/\r\n",
+             rows_after=["http://a.example/", "http://c.example/"], selected_after=1),
+    Scenario("the Delete key deletes the selected entry",
+             list_file=b"a\r\nb\r\nc\r\n",
+             steps=[MainWindow(), SelectRow(1), ListKey("Delete"), NoBox()],
+             list_after=b"a\r\nc\r\n",
+             rows_after=["a", "c"], selected_after=-1),
+    Scenario("moves into a read-only list file are reported and stay on screen",
+             list_file=b"a\r\nb\r\nc\r\n", read_only=True,
+             steps=[MainWindow(), DragRow(0, 3),
+                    Box("error", r'Datei "{list}" kann nicht erstellt werden\. .+\.'),
+                    ListKey("alt+Up"),
+                    Box("error", r'Datei "{list}" kann nicht erstellt werden\. .+\.'), NoBox()],
+             list_after=b"a\r\nb\r\nc\r\n", untouched=True,
+             rows_after=["b", "a", "c"], selected_after=1),
     Scenario("create without a browser profile",
              list_file=A, profile=False,
              steps=[MainWindow(), Click("BitBtn3"),

@@ -32,7 +32,7 @@ import pyatspi  # noqa: E402
 import runner  # noqa: E402
 import scenarios as sc  # noqa: E402
 from driver import DriverError, Paths  # noqa: E402
-from linux_driver import TITLE, LinuxDriver  # noqa: E402
+from linux_driver import TITLE, LinuxDriver, descendants  # noqa: E402
 
 PROGRAM = "/usr/bin/pirolan"
 
@@ -49,14 +49,6 @@ SCENARIO = sc.Scenario(
     page_entries=[b"{server}/eins.html", b"{server}/zwei.html"],
     start_page_set=True,
     browser_loads=["/eins.html", "/zwei.html"])
-
-
-def descendants(accessible):
-    for i in range(accessible.childCount):
-        child = accessible.getChildAtIndex(i)
-        if child is not None:
-            yield child
-            yield from descendants(child)
 
 
 class InstalledDriver(LinuxDriver):

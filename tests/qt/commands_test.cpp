@@ -20,8 +20,11 @@ namespace pirolan::test {
 
 namespace fs = std::filesystem;
 
-// Every add and delete case runs once from the button, once from the menu.
+// Every add and delete case runs once from the button, once from the menu;
+// a delete case once more from the Delete key.
 constexpr std::pair<const char*, Via> kTwins[] = {{"button", Via::Button}, {"menu", Via::Menu}};
+constexpr std::pair<const char*, Via> kDeleteWays[] = {
+    {"button", Via::Button}, {"menu", Via::Menu}, {"Delete key", Via::Key}};
 
 class CommandsTest : public QObject {
   Q_OBJECT
@@ -63,10 +66,19 @@ void CommandsTest::RunAdd(WindowFixture& f, Via via) {
 }
 
 void CommandsTest::RunDelete(WindowFixture& f, Via via) {
-  if (via == Via::Button) {
-    QTest::mouseClick(f.window().ui().BitBtn2, Qt::LeftButton);
-  } else {
-    f.ClickMenuItem(f.window().ui().Lschen1);
+  QListView* list = f.window().ui().ListBox1;
+  switch (via) {
+    case Via::Button:
+      QTest::mouseClick(f.window().ui().BitBtn2, Qt::LeftButton);
+      break;
+    case Via::Menu:
+      f.ClickMenuItem(f.window().ui().Lschen1);
+      break;
+    case Via::Key:
+      list->setFocus();
+      QTRY_VERIFY(list->hasFocus());
+      QTest::keyClick(f.window().windowHandle(), Qt::Key_Delete);
+      break;
   }
 }
 
@@ -233,7 +245,7 @@ void CommandsTest::remove_data() {
   QTest::addColumn<int>("boxes");
   const auto row = [](const char* name, const QByteArray& list, int select, bool read_only,
                       const QStringList& rows, const QByteArray& file, int boxes) {
-    for (const auto& [via_name, via] : kTwins) {
+    for (const auto& [via_name, via] : kDeleteWays) {
       QTest::addRow("%s: %s", via_name, name)
           << via << list << select << read_only << rows << file << boxes;
     }

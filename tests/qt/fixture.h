@@ -53,7 +53,8 @@ class WindowFixture {
   std::unique_ptr<qt::MainWindow> window_;
 };
 
-// The two ways to run the add and delete commands.
-enum class Via { Button, Menu };
+// The ways to run the add and delete commands; the Delete key on the list
+// runs only delete.
+enum class Via { Button, Menu, Key };
 
 }  // namespace pirolan::test

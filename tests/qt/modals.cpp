@@ -63,8 +63,12 @@ void Modals::ThenOk() {
   Then([](QWidget* box) { Click(box, QStringLiteral("OK")); });
 }
 
-void Modals::ThenType(const QString& text, bool ok) {
-  Then([this, text, ok](QWidget* dialog) {
+void Modals::ThenType(const QString& text, bool ok) { ThenQuery(text, ok, false); }
+
+void Modals::ThenEdit(const QString& text, bool ok) { ThenQuery(text, ok, !text.isNull()); }
+
+void Modals::ThenQuery(const QString& text, bool ok, bool replace) {
+  Then([this, text, ok, replace](QWidget* dialog) {
     auto* prompt = dialog->findChild<QLabel*>(QStringLiteral("Prompt"));
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("Edit"));
     auto* ok_button = dialog->findChild<QPushButton*>(QStringLiteral("OkButton"));
@@ -81,6 +85,10 @@ void Modals::ThenType(const QString& text, bool ok) {
     q.ok_text = ok_button->text();
     q.cancel_text = cancel_button->text();
     q.ok_is_default = ok_button->isDefault();
+    if (replace) {
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Backspace);
+    }
     TypeText(edit, text);
     q.edit_text = edit->text();
     queries.push_back(q);

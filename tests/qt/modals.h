@@ -52,6 +52,9 @@ class Modals : public QObject {
   void ThenOk();
   // Types text into the input dialog, then clicks "OK" (or "Abbrechen").
   void ThenType(const QString& text, bool ok = true);
+  // The same, the typing replacing the field's text (select all, then type
+  // or, for an empty text, Backspace); a null text leaves the field alone.
+  void ThenEdit(const QString& text, bool ok = true);
   void ThenCancel();
 
   [[nodiscard]] bool Done() const { return answers_.empty(); }
@@ -62,6 +65,7 @@ class Modals : public QObject {
 
  private:
   void Poll();
+  void ThenQuery(const QString& text, bool ok, bool replace);
 
   QTimer timer_;
   std::deque<Answer> answers_;

@@ -10,11 +10,18 @@ target_include_directories(pirolan_qt_test_support PUBLIC ${CMAKE_CURRENT_SOURCE
 target_link_libraries(pirolan_qt_test_support PUBLIC pirolan_qt pirolan_test_support Qt6::Test)
 pirolan_warnings(pirolan_qt_test_support)
 
-foreach(suite window commands list)
+# The offscreen platform never starts a drag (its drag ends at once, as
+# ignored); the minimal one runs Qt's own in-process drag, so the suite that
+# drags rows with the mouse runs there, with its fonts on.
+foreach(suite window commands list reorder)
   add_executable(qt_${suite}_tests qt/${suite}_test.cpp)
   set_target_properties(qt_${suite}_tests PROPERTIES AUTOMOC ON)
   target_link_libraries(qt_${suite}_tests PRIVATE pirolan_qt_test_support)
   pirolan_warnings(qt_${suite}_tests)
   add_test(NAME qt_${suite}_tests COMMAND qt_${suite}_tests)
-  set_tests_properties(qt_${suite}_tests PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
+  set(platform offscreen)
+  if(suite STREQUAL "reorder")
+    set(platform minimal:enable_fonts)
+  endif()
+  set_tests_properties(qt_${suite}_tests PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=${platform} TIMEOUT 300)
 endforeach()
