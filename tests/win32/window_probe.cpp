@@ -153,8 +153,8 @@ int Field(HWND dialog) {
   const HWND field = ::GetDlgItem(dialog, IDC_VALUE);
   std::wstring text(static_cast<std::size_t>(::SendMessageW(field, WM_GETTEXTLENGTH, 0, 0)) + 1,
                     L'\0');
-  text.resize(static_cast<std::size_t>(::SendMessageW(
-      field, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  text.resize(static_cast<std::size_t>(
+      ::SendMessageW(field, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
   Print(Utf8(text) + "\n");
   return 0;
 }
