@@ -66,6 +66,10 @@ constexpr Layout kInputLayout[] = {
     {IDCANCEL, "Abbrechen", 138, 87, 75, 21},
 };
 constexpr SIZE kInputClient{270, 120};
+// The prompt of the add and the edit dialog.
+constexpr const wchar_t* kPrompt =
+    L"Bitte geben Sie hier die URL der Webseite ein die später auf ihrer Startseite erscheinen "
+    L"soll";
 
 int Scaled(int pixels, UINT dpi) { return ::MulDiv(pixels, static_cast<int>(dpi), 96); }
 
@@ -938,9 +942,7 @@ TEST_F(WindowTest, InputDialogAsksForTheAddressWithItsTexts) {
   ASSERT_EQ(robot_.inputs.size(), 1u);
   const test::SeenInput& input = robot_.inputs[0];
   EXPECT_EQ(input.caption, L"Webseite hinzufügen");
-  EXPECT_EQ(input.prompt,
-            L"Bitte geben Sie hier die URL der Webseite ein die später auf ihrer Startseite "
-            L"erscheinen soll");
+  EXPECT_EQ(input.prompt, kPrompt);
   EXPECT_GE(input.prompt_lines, 2) << "wrapped";
   EXPECT_TRUE(input.prompt_fits);
   EXPECT_EQ(input.initial_text, L"");
@@ -1417,9 +1419,7 @@ TEST_P(EditTest, OpensTheEntryInTheInputDialogAndReplacesItInPlace) {
     ASSERT_EQ(robot_.inputs.size(), 1u);
     const test::SeenInput& input = robot_.inputs[0];
     EXPECT_EQ(input.caption, L"Webseite bearbeiten");
-    EXPECT_EQ(input.prompt,
-              L"Bitte geben Sie hier die URL der Webseite ein die später auf ihrer Startseite "
-              L"erscheinen soll");
+    EXPECT_EQ(input.prompt, kPrompt);
     EXPECT_EQ(input.initial_text, L"b");
     EXPECT_EQ(input.limit, 255);
     EXPECT_EQ(RowTexts(), (std::vector<std::wstring>{L"a", c.row, L"c"}));
