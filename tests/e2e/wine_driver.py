@@ -285,18 +285,10 @@ class WineDriver(LinuxDriver):
         left, top, width, height = self._list_inside()
         # The gap's line in screen pixels; a row dropped there comes before row before_row.
         gap = top + before_row * pitch
-        self._run("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
-        steps = 12
-        for i in range(1, steps + 1):
-            self._run("xdotool", "mousemove", str(x), str(y + (gap + 1 - y) * i // steps))
-            time.sleep(0.03)
-        time.sleep(0.3)  # the list draws the line
+        self._press_and_move(x, y, gap + 1)
         ppm = self._run_bytes("import", "-window", "root", "-crop",
                               f"{width}x{height}+{left}+{top}", "-depth", "8", "ppm:-")
-        if shot_path:
-            wx, wy, ww, wh = self._geometry(self._main_window())
-            self._run("import", "-window", "root", "-crop", f"{ww + 40}x{wh + 40}+{wx - 20}+{wy - 20}",
-                      "+repage", shot_path)
+        self._shoot_around_main_window(shot_path)
         self._run("xdotool", "mouseup", "1")
         # The line: as thick as a sixth of a row (two pixels at least),
         # centred on the gap, kept inside the rows at the first and last gap.
