@@ -349,7 +349,7 @@ LRESULT PageList::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
       case WM_TIMER:
         if (wparam != kScrollTimer) break;
-        ::SendMessageW(list_, LVM_SCROLL, 0, scrolling_ * row_height_);
+        ::SendMessageW(list_, LVM_SCROLL, 0, static_cast<LPARAM>(scrolling_) * row_height_);
         Track();
         return 0;
       case WM_GETDLGCODE:  // Escape comes to the list, not to the dialog
