@@ -426,6 +426,15 @@ class WindowTest : public testing::Test {
     const RECT first = RowRect(0);
     return {(first.left + first.right) / 3, first.top + gap * (first.bottom - first.top)};
   }
+  // The one box a save into the read-only list file shows, whatever changed the list.
+  void ExpectCreateErrorBox() const {
+    ASSERT_EQ(robot_.boxes.size(), 1u);
+    EXPECT_EQ(robot_.boxes[0].caption, L"Pirolan 1.0");
+    EXPECT_EQ(robot_.boxes[0].text,
+              Wide("Datei \"" + ListFile() + "\" kann nicht erstellt werden. " +
+                   SystemErrorText(test::kAccessDenied) + "."));
+    EXPECT_TRUE(robot_.boxes[0].stop_icon);
+  }
   std::vector<std::wstring> RowTexts() const {
     std::vector<std::wstring> rows;
     for (int row = 0; row < Rows(); ++row) {
@@ -1048,11 +1057,7 @@ TEST_P(TwinTest, AddToAReadOnlyListShowsTheRowThenTheCreateError) {
   Add();
   EXPECT_EQ(Rows(), 2);
   EXPECT_EQ(Panel(1), L"\t2 Webseite(n)");
-  ASSERT_EQ(robot_.boxes.size(), 1u);
-  EXPECT_EQ(robot_.boxes[0].caption, L"Pirolan 1.0");
-  EXPECT_EQ(robot_.boxes[0].text, W("Datei \"" + ListFile() + "\" kann nicht erstellt werden. " +
-                                    SystemErrorText(test::kAccessDenied) + "."));
-  EXPECT_TRUE(robot_.boxes[0].stop_icon);
+  ASSERT_NO_FATAL_FAILURE(ExpectCreateErrorBox());
   EXPECT_EQ(test::ReadBytes(ListFile()), "http://a/\r\n");
 }
 
@@ -1523,11 +1528,7 @@ TEST_F(WindowTest, AFailedSaveKeepsTheMoveOrEditOnScreenAndReportsIt) {
     EXPECT_EQ(RowTexts(), c.rows);
     EXPECT_EQ(Selection(), c.selected);
     EXPECT_EQ(Panel(1), L"\t3 Webseite(n)");
-    ASSERT_EQ(robot_.boxes.size(), 1u);
-    EXPECT_EQ(robot_.boxes[0].caption, L"Pirolan 1.0");
-    EXPECT_EQ(robot_.boxes[0].text, W("Datei \"" + ListFile() + "\" kann nicht erstellt werden. " +
-                                      SystemErrorText(test::kAccessDenied) + "."));
-    EXPECT_TRUE(robot_.boxes[0].stop_icon);
+    ASSERT_NO_FATAL_FAILURE(ExpectCreateErrorBox());
     EXPECT_TRUE(robot_.boxes[0].capture_free);
     EXPECT_EQ(test::ReadBytes(ListFile()), "a\r\nb\r\nc\r\n");
     fs::permissions(ListFile(), fs::perms::owner_write, fs::perm_options::add);
