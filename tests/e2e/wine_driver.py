@@ -282,6 +282,7 @@ class WineDriver(LinuxDriver):
     def drag_row(self, from_row, before_row, shot_path):
         x, y = self._list_point(from_row)
         pitch = self.row_pitch()
+        rows = len(self.shown_rows()[0])
         left, top, width, height = self._list_inside()
         # The gap's line in screen pixels; a row dropped there comes before row before_row.
         gap = top + before_row * pitch
@@ -293,7 +294,7 @@ class WineDriver(LinuxDriver):
         # The line: as thick as a sixth of a row (two pixels at least),
         # centred on the gap, kept inside the rows at the first and last gap.
         thick = max(2, pitch // 6)
-        bar = min(max(before_row * pitch - thick // 2, 0), len(self.rows) * pitch - thick)
+        bar = min(max(before_row * pitch - thick // 2, 0), rows * pitch - thick)
         lines = dark_lines(ppm)
         if lines != list(range(bar, bar + thick)):
             return [f"drop line at pixel lines {lines} of the list, not {bar} to {bar + thick - 1}"]
