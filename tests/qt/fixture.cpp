@@ -1,15 +1,31 @@
 #include "fixture.h"
 
+#include <QApplication>
+#include <QDrag>
+#include <QKeySequence>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "ui_mainform.h"
 
 namespace pirolan::test {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Where the pointer goes to drop before `row`: the upper part of that row,
+// or the free space below the last row.
+QPoint GapPoint(const QListView* list, int row) {
+  const int rows = list->model()->rowCount();
+  if (row < rows) return list->visualRect(list->model()->index(row, 0)).topLeft() + QPoint(40, 2);
+  return list->visualRect(list->model()->index(rows - 1, 0)).bottomLeft() + QPoint(40, 6);
+}
+
+}  // namespace
 
 qt::MainWindow& WindowFixture::Open(const std::optional<std::string>& bytes) {
   if (bytes) WriteBytes(ListFile(), *bytes);
@@ -52,6 +68,48 @@ void WindowFixture::ClickMenuItem(QAction* item, int over_row) {
   QMenu* menu = window_->ui().PopupMenu1;
   QTRY_VERIFY(menu->isVisible());
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
+
+// From the step that starts it, the drag runs an event loop of its own; the
+// steps after that come from a timer that waits for the drag.
+Dragged WindowFixture::DragRow(int from, int before) {
+  QListView* list = window_->ui().ListBox1;
+  QWidget* viewport = list->viewport();
+  const QPoint start = list->visualRect(list->model()->index(from, 0)).center();
+  const QPoint end = GapPoint(list, before);
+  Dragged during;
+  bool dragging = false;
+  QTimer wait;
+  QObject::connect(&wait, &QTimer::timeout, viewport, [&] {
+    if (dragging || list->findChild<QDrag*>() == nullptr) return;
+    dragging = true;
+    wait.stop();
+    constexpr int kSteps = 6;
+    for (int i = 1; i <= kSteps; ++i) {
+      QTest::mouseMove(viewport, start + (end - start) * i / kSteps);
+      QTest::qWait(10);
+    }
+    during.list = viewport->grab().toImage();
+    const QDrag* drag = list->findChild<QDrag*>();
+    during.picture = QRect(end - drag->hotSpot(), drag->pixmap().deviceIndependentSize().toSize());
+    const auto dropped = std::chrono::steady_clock::now();
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
+    during.drop = std::chrono::steady_clock::now() - dropped;
+  });
+  QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+  wait.start(1);
+  // Far enough to start the drag.
+  const int away = QApplication::startDragDistance() + 2;
+  QTest::mouseMove(viewport, start + QPoint(0, end.y() > start.y() ? away : -away));
+  if (!dragging) QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);  // none began
+  return during;
+}
+
+void WindowFixture::PressKeys(const QString& keys) {
+  for (const QString& key : keys.split(u' ', Qt::SkipEmptyParts)) {
+    const QKeyCombination combination = QKeySequence(key)[0];
+    QTest::keyClick(window_->windowHandle(), combination.key(), combination.keyboardModifiers());
+  }
 }
 
 void WindowFixture::MakeReadOnly(const std::string& path) const {

@@ -3,7 +3,9 @@
 // A window over a temporary program directory and a temporary browser
 // profile, with helpers that act on it through its widgets.
 
+#include <QImage>
 #include <QStringList>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,6 +20,14 @@ class QAction;
 class QPushButton;
 
 namespace pirolan::test {
+
+// What a drag of a row showed just before the release, and how long the
+// drop took.
+struct Dragged {
+  QImage list;    // the list's viewport
+  QRect picture;  // where the row's picture hung, in the viewport
+  std::chrono::steady_clock::duration drop{};
+};
 
 class WindowFixture {
  public:
@@ -42,6 +52,12 @@ class WindowFixture {
   void ClickRow(int row, Qt::MouseButton button = Qt::LeftButton);
   // Opens the context menu over the list and clicks one of its items.
   void ClickMenuItem(QAction* item, int over_row = -1);
+  // Drags row `from` with the left button to the gap before row `before`
+  // (the row count: the space below the last row), as a hand does: press,
+  // a few steps, release.
+  Dragged DragRow(int from, int before);
+  // Presses keys, one after another, through the window system: "Alt+Down F2".
+  void PressKeys(const QString& keys);
 
   void MakeReadOnly(const std::string& path) const;
 

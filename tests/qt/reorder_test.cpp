@@ -2,13 +2,10 @@
 // row with the mouse, Alt+Up and Alt+Down, F2 and a double-click, the
 // Delete key; what the list, the selection and the file show afterwards.
 
-#include <QDrag>
-#include <QKeySequence>
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <chrono>
 
 #include "fixture.h"
@@ -43,14 +40,6 @@ QByteArray FileOf(const QStringList& rows) {
   return bytes;
 }
 
-// Where the pointer goes to drop before `row`: the upper part of that row,
-// or the free space below the last row.
-QPoint GapPoint(const QListView* list, int row) {
-  const int rows = list->model()->rowCount();
-  if (row < rows) return list->visualRect(list->model()->index(row, 0)).topLeft() + QPoint(40, 2);
-  return list->visualRect(list->model()->index(rows - 1, 0)).bottomLeft() + QPoint(40, 6);
-}
-
 // The y of the drop indicator's line for a drop before `row`.
 int GapLine(const QListView* list, int row) {
   const int rows = list->model()->rowCount();
@@ -68,52 +57,6 @@ QList<int> DarkLines(const QImage& shot) {
     if (dark * 10 >= shot.width() * 9) lines << y;
   }
   return lines;
-}
-
-// Drags row `from` with the left button to the gap before row `before`, as a
-// hand does: press, a few steps, release. From the step that starts it, the
-// drag runs an event loop of its own; the steps after that come from a timer
-// that waits for the drag.
-struct Dragged {
-  QImage list;    // the list as it looked before the release
-  QRect picture;  // where the row's picture hung then, in the list's viewport
-};
-
-Dragged DragRow(QListView* list, int from, int before) {
-  QWidget* viewport = list->viewport();
-  const QPoint start = list->visualRect(list->model()->index(from, 0)).center();
-  const QPoint end = GapPoint(list, before);
-  Dragged during;
-  bool dragging = false;
-  QTimer wait;
-  QObject::connect(&wait, &QTimer::timeout, viewport, [&] {
-    if (dragging || list->findChild<QDrag*>() == nullptr) return;
-    dragging = true;
-    wait.stop();
-    constexpr int kSteps = 6;
-    for (int i = 1; i <= kSteps; ++i) {
-      QTest::mouseMove(viewport, start + (end - start) * i / kSteps);
-      QTest::qWait(10);
-    }
-    during.list = viewport->grab().toImage();
-    const QDrag* drag = list->findChild<QDrag*>();
-    during.picture = QRect(end - drag->hotSpot(), drag->pixmap().deviceIndependentSize().toSize());
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
-  });
-  QTest::mousePress(viewport, Qt::LeftButton, {}, start);
-  wait.start(1);
-  // Far enough to start the drag.
-  const int away = QApplication::startDragDistance() + 2;
-  QTest::mouseMove(viewport, start + QPoint(0, end.y() > start.y() ? away : -away));
-  if (!dragging) QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);  // none began
-  return during;
-}
-
-void PressKeys(qt::MainWindow& w, const QString& keys) {
-  for (const QString& key : keys.split(u' ', Qt::SkipEmptyParts)) {
-    const QKeyCombination combination = QKeySequence(key)[0];
-    QTest::keyClick(w.windowHandle(), combination.key(), combination.keyboardModifiers());
-  }
 }
 
 }  // namespace
@@ -158,7 +101,7 @@ void ReorderTest::dragMovesTheEntryWhereTheIndicatorShows() {
   QListView* list = w.ui().ListBox1;
   QSignalSpy moves(list->model(), &QAbstractItemModel::rowsMoved);
 
-  const Dragged during = DragRow(list, from, before);
+  const Dragged during = f.DragRow(from, before);
   const int line = GapLine(list, before);
   QCOMPARE(DarkLines(during.list), QList<int>{line});
   // The row's picture follows the pointer without hiding the line.
@@ -213,7 +156,7 @@ void ReorderTest::keysMoveTheSelectedEntry() {
   list->setFocus();
   QTRY_VERIFY(list->hasFocus());
 
-  PressKeys(w, keys);
+  f.PressKeys(keys);
   QCOMPARE(f.Rows(), rows);
   if (selected != -2) {
     QCOMPARE(f.SelectedRow(), selected);
@@ -343,13 +286,13 @@ void ReorderTest::failedSaveKeepsTheChangeOnScreen() {
     QTest::keyClick(box, Qt::Key_Return);
   });
   if (how == u"drag") {
-    DragRow(list, 0, 3);
+    f.DragRow(0, 3);
   } else if (how == u"double-click") {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                        list->visualRect(list->model()->index(0, 0)).center());
   } else {
     f.ClickRow(0);
-    PressKeys(w, how);
+    f.PressKeys(how);
   }
   QTRY_VERIFY(f.modals.Done());
   QCOMPARE(f.modals.unexpected, 0);
@@ -381,22 +324,22 @@ void ReorderTest::millionEntriesMoveAndEditInPlace() {
   };
   // The first entry dragged down to the last row in sight, then one further
   // by key: the list scrolls to keep it in sight.
-  DragRow(list, 0, 9);
+  f.DragRow(0, 9);
   QCOMPARE(row(8).toString(), QStringLiteral("http://www.example.com/seite/0"));
   QCOMPARE(f.SelectedRow(), 8);
-  PressKeys(w, QStringLiteral("Alt+Down"));
+  f.PressKeys(QStringLiteral("Alt+Down"));
   QCOMPARE(row(9).toString(), QStringLiteral("http://www.example.com/seite/0"));
   QCOMPARE(f.SelectedRow(), 9);
   QVERIFY(in_sight(9));
   // At the far end: the last but one down, and the last edited.
   list->scrollToBottom();
   f.ClickRow(kRows - 2);
-  PressKeys(w, QStringLiteral("Alt+Down"));
+  f.PressKeys(QStringLiteral("Alt+Down"));
   QCOMPARE(row(kRows - 1).toString(), QStringLiteral("http://www.example.com/seite/999998"));
   QCOMPARE(f.SelectedRow(), kRows - 1);
   QVERIFY(in_sight(kRows - 1));
   f.modals.ThenEdit(QStringLiteral("http://neu/"));
-  PressKeys(w, QStringLiteral("F2"));
+  f.PressKeys(QStringLiteral("F2"));
   QVERIFY(f.modals.Done());
   QCOMPARE(row(kRows - 1).toString(), QStringLiteral("http://neu/"));
   QCOMPARE(f.CountText(), QStringLiteral("1000000 Webseite(n)"));
