@@ -168,7 +168,7 @@ INT_PTR MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 void MainWindow::OnInitDialog(HWND hwnd) {
   window_.reset(hwnd);
   TakeOverDpiScaling(hwnd);
-  list_.emplace(Item(IDC_LISTBOX1), form_.ListBox1.Items);
+  list_.emplace(Item(IDC_LISTBOX1), form_.ListBox1.Items, static_cast<PageListEvents&>(*this));
   ApplyDpi(WindowDpi(hwnd), nullptr);
   for (std::size_t panel = 0; panel < form_.StatusBar1.Panels.size(); ++panel) {
     StatusPanelChanged(panel);
@@ -286,6 +286,49 @@ void MainWindow::ListRemoved(std::size_t) {
   list_->Select(-1);
   list_->Refill();
   list_->Select(-1);
+}
+
+void MainWindow::ListMoved(std::size_t, std::size_t to) {
+  // Every row from one place to the other shows another entry; the few on
+  // screen are drawn again (Wine's list view would visit each of the others).
+  ::InvalidateRect(list_->hwnd(), nullptr, FALSE);
+  list_->Select(static_cast<int>(to));
+}
+
+void MainWindow::ListChanged(std::size_t row) { list_->RedrawRows(row, row); }
+
+void MainWindow::RowDropped(std::size_t from, std::size_t to) {
+  form_.Dispatch(&TForm1::ListBox1DragDrop, from, to);
+}
+
+void MainWindow::RowDoubleClicked(int row) { form_.Dispatch(&TForm1::ListBox1DblClick, row); }
+
+bool MainWindow::KeyPressed(WPARAM key, LPARAM data) {
+  ListKey pressed = ListKey::None;
+  switch (key) {
+    case VK_UP:
+      pressed = ListKey::Up;
+      break;
+    case VK_DOWN:
+      pressed = ListKey::Down;
+      break;
+    case VK_F2:
+      pressed = ListKey::F2;
+      break;
+    case VK_DELETE:
+      pressed = ListKey::Delete;
+      break;
+    default:
+      return false;
+  }
+  // The key's own data says whether Alt was down (WM_SYSKEYDOWN's context
+  // code); the others are read from the keyboard state that came with it.
+  const bool alt = (HIWORD(data) & KF_ALTDOWN) != 0;
+  const bool other = ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_CONTROL) < 0 ||
+                     ::GetKeyState(VK_LWIN) < 0 || ::GetKeyState(VK_RWIN) < 0;
+  const Modifiers modifiers = other ? Modifiers::Other : alt ? Modifiers::Alt : Modifiers::None;
+  form_.Dispatch(&TForm1::ListBox1KeyDown, pressed, modifiers);
+  return pressed == ListKey::None;
 }
 
 void MainWindow::StatusPanelChanged(std::size_t panel) {

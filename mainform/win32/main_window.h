@@ -20,7 +20,7 @@
 
 namespace pirolan::win32 {
 
-class MainWindow final : public FormHost {
+class MainWindow final : public FormHost, private PageListEvents {
  public:
   // Creates the window from its layout and runs FormCreate; it stays hidden
   // until Show. Throws Error when the window cannot be created. program_dir
@@ -40,6 +40,8 @@ class MainWindow final : public FormHost {
   void ListReset() override;
   void ListInserted(std::size_t row) override;
   void ListRemoved(std::size_t row) override;
+  void ListMoved(std::size_t from, std::size_t to) override;
+  void ListChanged(std::size_t row) override;
   void StatusPanelChanged(std::size_t panel) override;
   bool InputQuery(const std::string& caption, const std::string& prompt,
                   std::string& value) override;
@@ -47,6 +49,10 @@ class MainWindow final : public FormHost {
   void CancelMouseCapture() override;
 
  private:
+  void RowDropped(std::size_t from, std::size_t to) override;
+  void RowDoubleClicked(int row) override;
+  bool KeyPressed(WPARAM key, LPARAM data) override;
+
   static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   INT_PTR OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void OnInitDialog(HWND hwnd);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "handles.h"
 #include "message.h"
@@ -16,6 +17,9 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
 constexpr int kRowIndent = 2;
+// The list view's own timers have ids made from addresses.
+constexpr UINT_PTR kScrollTimer = 0x5052;
+constexpr UINT kScrollMs = 60;
 // A character takes at most this many bytes in any system code page.
 constexpr std::size_t kMaxCharBytes = 4;
 
@@ -66,7 +70,8 @@ bool Matches(std::string_view entry, std::wstring_view wanted, bool partial) {
 
 std::wstring RowText(std::string_view entry) { return Wide(entry, CP_ACP); }
 
-PageList::PageList(HWND list, const StringList& entries) : list_(list), entries_(entries) {
+PageList::PageList(HWND list, const StringList& entries, PageListEvents& events)
+    : list_(list), entries_(entries), events_(events) {
   LVCOLUMNW column{};
   column.mask = LVCF_WIDTH;
   ::SendMessageW(list_, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
@@ -79,7 +84,12 @@ PageList::~PageList() {
 }
 
 bool PageList::Refill() {
+  EndDrag();
   return ::SendMessageW(list_, LVM_SETITEMCOUNT, entries_.Count(), LVSICF_NOSCROLL) != 0;
+}
+
+void PageList::RedrawRows(std::size_t first, std::size_t last) const {
+  ::SendMessageW(list_, LVM_REDRAWITEMS, first, static_cast<LPARAM>(last));
 }
 
 void PageList::SetRowState(int row, UINT state, UINT mask) const {
@@ -125,6 +135,10 @@ void PageList::SetFont(HFONT font) {
 
 bool PageList::OnNotify(const NMHDR& header, LRESULT& result) {
   switch (header.code) {
+    case LVN_BEGINDRAG:
+      BeginDrag();
+      result = 0;
+      return true;
     case LVN_GETDISPINFOW: {
       LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))->item;
       if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0 &&
@@ -193,6 +207,119 @@ void PageList::Draw(const DRAWITEMSTRUCT& draw) const {
   ::ExtTextOutW(dc, rect.left + kRowIndent, rect.top, ETO_OPAQUE | ETO_CLIPPED, &rect, text.c_str(),
                 static_cast<UINT>(text.size()), nullptr);
   if ((draw.itemState & ODS_FOCUS) != 0) ::DrawFocusRect(dc, &rect);
+  if (drop_ >= 0) DrawDropLine(dc, rect, draw.itemID);
+}
+
+// A bar across the list with a short upright stroke at each end, centred on
+// the gap; each row draws the part that falls on it. At the first and last
+// gap the bar stays inside the rows.
+void PageList::DrawDropLine(HDC dc, const RECT& row, std::size_t index) const {
+  const int height = row.bottom - row.top;
+  const int thick = std::max(2, height / 6);
+  const int rows_top = row.top - static_cast<int>(index) * height;
+  const int rows_bottom = rows_top + static_cast<int>(entries_.Count()) * height;
+  const int y = std::clamp(rows_top + drop_ * height, rows_top + thick / 2,
+                           rows_bottom - (thick - thick / 2));
+  // The row may reach under the vertical scroll bar.
+  RECT client{};
+  ::GetClientRect(list_, &client);
+  const int right = std::min(row.right, client.right);
+  const int bar = y - thick / 2;
+  const std::array<RECT, 3> parts = {{
+      {row.left, bar, right, bar + thick},
+      {row.left, y - 2 * thick, row.left + thick, y + 2 * thick},
+      {right - thick, y - 2 * thick, right, y + 2 * thick},
+  }};
+  for (const RECT& part : parts) {
+    RECT on_row{};
+    if (::IntersectRect(&on_row, &part, &row)) {
+      ::FillRect(dc, &on_row, ::GetSysColorBrush(COLOR_WINDOWTEXT));
+    }
+  }
+}
+
+int PageList::RowAt(POINT at) const {
+  LVHITTESTINFO hit{};
+  hit.pt = at;
+  const auto row =
+      static_cast<int>(::SendMessageW(list_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  return row >= 0 && static_cast<std::size_t>(row) < entries_.Count() ? row : -1;
+}
+
+void PageList::BeginDrag() {
+  if (pressed_ < 0 || static_cast<std::size_t>(pressed_) >= entries_.Count()) return;
+  dragged_ = std::exchange(pressed_, -1);  // one drag per press
+  ::SetCapture(list_);
+  Track();
+}
+
+void PageList::Track() {
+  POINT at{};
+  ::GetCursorPos(&at);
+  ::ScreenToClient(list_, &at);
+  Track(at);
+}
+
+void PageList::Track(POINT at) {
+  RECT client{};
+  ::GetClientRect(list_, &client);
+  const int scrolling = at.y < client.top ? -1 : at.y >= client.bottom ? 1 : 0;
+  if (scrolling != scrolling_) {
+    if (scrolling != 0) {
+      ::SetTimer(list_, kScrollTimer, kScrollMs, nullptr);
+    } else {
+      ::KillTimer(list_, kScrollTimer);
+    }
+    scrolling_ = scrolling;
+  }
+  ShowDrop(GapAt(std::clamp(at.y, client.top, client.bottom - 1)));
+}
+
+int PageList::GapAt(int y) const {
+  RECT first{};
+  first.left = LVIR_BOUNDS;
+  if (Empty() || ::SendMessageW(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)) == 0) {
+    return -1;
+  }
+  const int height = std::max(1, static_cast<int>(first.bottom - first.top));
+  const auto top = static_cast<int>(::SendMessageW(list_, LVM_GETTOPINDEX, 0, 0));
+  const auto shown = static_cast<int>(::SendMessageW(list_, LVM_GETCOUNTPERPAGE, 0, 0));
+  const int count = static_cast<int>(entries_.Count());
+  // The rows above the first one shown lie above the list: first.top <= y.
+  const int nearest = (y - first.top + height / 2) / height;
+  return std::clamp(nearest, top, std::min(count, top + std::max(shown, 1)));
+}
+
+void PageList::ShowDrop(int gap) {
+  if (gap == drop_) return;
+  // The line lies on the rows either side of its gap.
+  const auto around = [this](int g) {
+    const int last = static_cast<int>(entries_.Count()) - 1;
+    if (g >= 0)
+      RedrawRows(static_cast<std::size_t>(std::clamp(g - 1, 0, last)),
+                 static_cast<std::size_t>(std::min(g, last)));
+  };
+  around(drop_);
+  drop_ = gap;
+  around(drop_);
+}
+
+void PageList::EndDrag() {
+  if (dragged_ < 0) return;
+  dragged_ = -1;  // first: releasing the capture comes back as WM_CAPTURECHANGED
+  ShowDrop(-1);
+  ::KillTimer(list_, kScrollTimer);
+  scrolling_ = 0;
+  if (::GetCapture() == list_) ::ReleaseCapture();
+}
+
+void PageList::Drop() {
+  const int from = dragged_;
+  const int gap = drop_;
+  EndDrag();
+  if (from < 0 || gap < 0) return;
+  events_.RowDropped(static_cast<std::size_t>(from),
+                     static_cast<std::size_t>(gap <= from ? gap : gap - 1));
 }
 
 void PageList::FitColumn() const {
@@ -210,6 +337,40 @@ LRESULT CALLBACK PageList::Subclass(HWND hwnd, UINT message, WPARAM wparam, LPAR
 }
 
 LRESULT PageList::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (dragged_ >= 0) {
+    switch (message) {
+      case WM_MOUSEMOVE:
+        Track({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+        return 0;
+      case WM_LBUTTONUP:
+        Track({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+        ::DefSubclassProc(list_, message, wparam, lparam);  // the list ends its click
+        Drop();
+        return 0;
+      case WM_TIMER:
+        if (wparam != kScrollTimer) break;
+        ::SendMessageW(list_, LVM_SCROLL, 0, static_cast<LPARAM>(scrolling_) * row_height_);
+        Track();
+        return 0;
+      case WM_GETDLGCODE:  // Escape comes to the list, not to the dialog
+        return ::DefSubclassProc(list_, message, wparam, lparam) | DLGC_WANTALLKEYS;
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+      case WM_CHAR:
+      case WM_SYSCHAR:
+        // Nothing else happens to the rows while one is dragged.
+        if (message == WM_KEYDOWN && wparam == VK_ESCAPE) EndDrag();
+        return 0;
+      case WM_CANCELMODE:
+        EndDrag();
+        break;
+      case WM_CAPTURECHANGED:
+        if (FromParam<HWND>(lparam) != list_) EndDrag();
+        break;
+      default:
+        break;
+    }
+  }
   switch (message) {
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
@@ -224,20 +385,32 @@ LRESULT PageList::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       wparam &= ~static_cast<WPARAM>(MK_CONTROL);
-      LVHITTESTINFO hit{};
-      hit.pt = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      const int row = RowAt(at);
       RECT last{};
       last.left = LVIR_BOUNDS;
-      if (!Empty() && ::SendMessageW(list_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) < 0 &&
+      if (!Empty() && row < 0 &&
           ::SendMessageW(list_, LVM_GETITEMRECT, entries_.Count() - 1,
                          reinterpret_cast<LPARAM>(&last)) != 0 &&
-          hit.pt.y >= last.bottom) {
+          at.y >= last.bottom) {
         // Below the rows: the nearest row, the last, as in a list box.
-        lparam = MAKELPARAM(hit.pt.x, (last.top + last.bottom) / 2);
+        lparam = MAKELPARAM(at.x, (last.top + last.bottom) / 2);
       }
-      return MoveSelection(message, wparam, lparam);
+      // Only a row itself is dragged or edited.
+      pressed_ = message == WM_LBUTTONDOWN ? row : -1;
+      const LRESULT result = MoveSelection(message, wparam, lparam);
+      if (message == WM_LBUTTONDBLCLK) events_.RowDoubleClicked(row);
+      return result;
     }
+    case WM_SYSKEYDOWN:
+      if (events_.KeyPressed(wparam, lparam)) {
+        // The system still sees it, so that letting go of Alt afterwards does
+        // not open the window menu.
+        return ::DefWindowProcW(list_, message, wparam, lparam);
+      }
+      break;
     case WM_KEYDOWN:
+      if (events_.KeyPressed(wparam, lparam)) return 0;
       switch (wparam) {
         case VK_UP:
         case VK_DOWN:

@@ -16,6 +16,13 @@
 // Wine's list view clears an owner-data selection by visiting every row (a
 // second or more for a million, on every click or arrow key); the one
 // selected row is cleared first, so that it finds nothing to clear.
+//
+// A row is dragged to another place as in a drag list: the list view says
+// when a press becomes a drag (LVN_BEGINDRAG); from then on the list holds
+// the mouse, a line between two rows shows where the row will land, the list
+// scrolls while the pointer is above or below it, and Escape, a lost capture
+// or WM_CANCELMODE end the drag without a move. (MakeDragList takes list
+// boxes only, and Wine's list view has no insertion mark.)
 
 #include <windows.h>
 
@@ -31,10 +38,25 @@ namespace pirolan::win32 {
 // A row's text: list entries are bytes in the system's code page.
 std::wstring RowText(std::string_view entry);
 
+// What the user does with the rows, for the window to act on.
+class PageListEvents {
+ public:
+  // The entry at from was dragged so that it ends at row to.
+  virtual void RowDropped(std::size_t from, std::size_t to) = 0;
+  // A double click on row, -1 below the rows.
+  virtual void RowDoubleClicked(int row) = 0;
+  // A key pressed on the list (WM_KEYDOWN or WM_SYSKEYDOWN's key and data);
+  // true when it is used up, so that the list does not act on it.
+  virtual bool KeyPressed(WPARAM key, LPARAM data) = 0;
+
+ protected:
+  ~PageListEvents() = default;
+};
+
 class PageList {
  public:
   // Takes over the list view of the window's layout, whose rows are entries.
-  PageList(HWND list, const StringList& entries);
+  PageList(HWND list, const StringList& entries, PageListEvents& events);
   PageList(const PageList&) = delete;
   PageList& operator=(const PageList&) = delete;
   ~PageList();
@@ -42,8 +64,10 @@ class PageList {
   [[nodiscard]] HWND hwnd() const { return list_; }
 
   // The number of rows is now the number of entries; false when the control
-  // cannot take that many.
+  // cannot take that many. A drag in progress ends.
   bool Refill();
+  // The rows from first to last show their entries again.
+  void RedrawRows(std::size_t first, std::size_t last) const;
   // The selected row, as the list's notifications have told it; -1 for none.
   [[nodiscard]] int Selection() const { return selection_; }
   // Selects row (-1: none); the focus rectangle goes with it.
@@ -64,16 +88,41 @@ class PageList {
   // first (see above).
   LRESULT MoveSelection(UINT message, WPARAM wparam, LPARAM lparam);
   void SetRowState(int row, UINT state, UINT mask) const;
+  // The row under a point of the list, -1 for none.
+  [[nodiscard]] int RowAt(POINT at) const;
+
+  void BeginDrag();
+  // The pointer is at this point of the list: the drop line follows it, and
+  // the list scrolls while it is above or below the rows shown.
+  void Track(POINT at);
+  void Track();  // where the pointer is now
+  // The gap between two rows nearest to y, among those shown: the row
+  // dropped there comes before row gap.
+  [[nodiscard]] int GapAt(int y) const;
+  void ShowDrop(int gap);
+  // Ends the drag without a move.
+  void EndDrag();
+  void Drop();
+  void DrawDropLine(HDC dc, const RECT& row, std::size_t index) const;
+
   [[nodiscard]] int Find(const NMLVFINDITEMW& find) const;
   void FitColumn() const;
   [[nodiscard]] bool Empty() const { return entries_.Empty(); }
 
   HWND list_;
   const StringList& entries_;
+  PageListEvents& events_;
   HFONT font_ = nullptr;
   int row_height_ = 0;
   int selection_ = -1;
   bool attached_ = false;
+  // A drag: the row the left button went down on (-1: none, or already
+  // dragged), the row being dragged (-1: no drag), the gap it would land in
+  // (-1: none), and the rows per tick the list scrolls by (0: it does not).
+  int pressed_ = -1;
+  int dragged_ = -1;
+  int drop_ = -1;
+  int scrolling_ = 0;
 };
 
 }  // namespace pirolan::win32

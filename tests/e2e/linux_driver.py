@@ -601,13 +601,8 @@ class LinuxDriver(Driver):
         # The gap's line: the top of row before_row, or the bottom of the last
         # row when before_row is the row count.
         gap = oy + ly + LIST_FRAME + before_row * ROW_PITCH
-        self._run("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
-        steps = 12
-        for i in range(1, steps + 1):
-            # Into the upper part of row before_row (or below the last row).
-            self._run("xdotool", "mousemove", str(x), str(y + (gap + 2 - y) * i // steps))
-            time.sleep(0.03)
-        time.sleep(0.3)  # the list draws the indicator
+        # Into the upper part of row before_row (or below the last row).
+        self._press_and_move(x, y, gap + 2)
         inner = (ox + lx + LIST_FRAME, oy + ly + LIST_FRAME, lw - 2 * LIST_FRAME,
                  lh - 2 * LIST_FRAME)
         ppm = self._run_bytes("import", "-window", "root", "-crop",
@@ -617,12 +612,27 @@ class LinuxDriver(Driver):
         if lines not in ([gap], [gap - 1]):
             problems.append(f"drop indicator lines at {[line - inner[1] for line in lines]} in the "
                             f"list, not at {gap - inner[1]}")
+        self._shoot_around_main_window(shot_path)
+        self._run("xdotool", "mouseup", "1")
+        return problems
+
+    def _press_and_move(self, x, y, to_y):
+        """Presses the left button at x, y and moves the pointer in steps,
+        as a hand does, down or up to to_y; the window then has a moment to
+        draw."""
+        self._run("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+        steps = 12
+        for i in range(1, steps + 1):
+            self._run("xdotool", "mousemove", str(x), str(y + (to_y - y) * i // steps))
+            time.sleep(0.03)
+        time.sleep(0.3)
+
+    def _shoot_around_main_window(self, shot_path):
+        """The screen around the main window to shot_path (None: nothing)."""
         if shot_path:
             wx, wy, ww, wh = self._geometry(self._main_window())
             self._run("import", "-window", "root", "-crop", f"{ww + 40}x{wh + 40}+{wx - 20}+{wy - 20}",
                       "+repage", shot_path)
-        self._run("xdotool", "mouseup", "1")
-        return problems
 
     def _run_bytes(self, *args):
         return subprocess.run(args, env=self.env, capture_output=True, timeout=30,

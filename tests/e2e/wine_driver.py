@@ -14,7 +14,7 @@ import time
 
 from driver import DriverError, Paths, SeenBox
 from linux_driver import (MWM_CLOSE, MWM_MAXIMIZE, MWM_MINIMIZE, MWM_RESIZE, SCREEN, LinuxDriver,
-                          X11Messages, file_url_path)
+                          X11Messages, dark_lines, file_url_path)
 
 WINE = os.environ.get("WINE", "/usr/lib/wine/wine64")
 WINESERVER = os.environ.get("WINESERVER", "/usr/lib/wine/wineserver")
@@ -34,6 +34,8 @@ FIREFOX_PREFS = 'user_pref("browser.shell.checkDefaultBrowser", false);\r\n'
 FIXED_FRAME = 3
 # Each box's stop icon is its only strongly red thing.
 RED_PIXELS = 40
+# The list's sunken edge (WS_EX_CLIENTEDGE), in pixels at any dots per inch.
+LIST_EDGE = 2
 
 
 def read_layout(res_dir):
@@ -308,6 +310,51 @@ class WineDriver(LinuxDriver):
         if self.pitch is None:
             self.pitch = int(self._probe("rowheight"))
         return self.pitch
+
+    def drag_row(self, from_row, before_row, shot_path):
+        x, y = self._list_point(from_row)
+        pitch = self.row_pitch()
+        rows = len(self.shown_rows()[0])
+        left, top, width, height = self._list_inside()
+        # The gap's line in screen pixels; a row dropped there comes before row before_row.
+        gap = top + before_row * pitch
+        self._press_and_move(x, y, gap + 1)
+        ppm = self._run_bytes("import", "-window", "root", "-crop",
+                              f"{width}x{height}+{left}+{top}", "-depth", "8", "ppm:-")
+        self._shoot_around_main_window(shot_path)
+        self._run("xdotool", "mouseup", "1")
+        # The line: as thick as a sixth of a row (two pixels at least),
+        # centred on the gap, kept inside the rows at the first and last gap.
+        thick = max(2, pitch // 6)
+        bar = min(max(before_row * pitch - thick // 2, 0), rows * pitch - thick)
+        lines = dark_lines(ppm)
+        if lines != list(range(bar, bar + thick)):
+            return [f"drop line at pixel lines {lines} of the list, not {bar} to {bar + thick - 1}"]
+        return []
+
+    def _list_inside(self):
+        """The list's inside (within its sunken edge) on the screen: left,
+        top, width, height."""
+        wid = self._main_window()
+        left, top = self._point("IDD_FORM1", wid, "ListBox1", 0, 0)
+        right, bottom = self._point("IDD_FORM1", wid, "ListBox1", 1, 1)
+        return left + LIST_EDGE, top + LIST_EDGE, right - left - 2 * LIST_EDGE, \
+            bottom - top - 2 * LIST_EDGE
+
+    def shown_rows(self):
+        return self._probe("rows").split("\n")[:-1], int(self._probe("selected"))
+
+    def field_text(self):
+        return self._probe("field").removesuffix("\n")
+
+    def replace_field_text(self, text):
+        # Clicked first: keys alone can come to a dialog before its field has the focus.
+        self._click_at(*self._point("IDD_INPUTQUERY", self.dialog, "Value"))
+        self._run("xdotool", "key", "End", "shift+Home")
+        if text:
+            self.type_text(text)
+        else:
+            self.key("BackSpace")
 
     def open_context_menu(self, row, key=None):
         if key:

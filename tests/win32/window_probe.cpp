@@ -8,10 +8,12 @@
 //                              window's or the input dialog's client area, its
 //                              corner in screen pixels
 //   window_probe.exe rowheight the height of the list's rows, -1 without rows
+//   window_probe.exe field     the text in the input dialog's field
 // A list view's row text is asked for with LVM_GETITEMTEXT; its LVITEM and
 // text buffer (or LVM_GETITEMRECT's RECT) must live in the program's own
 // memory, so they are put there.
-// Exit code 1 when there is no such window.
+// The field's text comes with WM_GETTEXT, which the system carries between
+// processes. Exit code 1 when there is no such window.
 
 #include <windows.h>
 
@@ -146,6 +148,17 @@ int Client(HWND window) {
   return 0;
 }
 
+int Field(HWND dialog) {
+  if (dialog == nullptr) return 1;
+  const HWND field = ::GetDlgItem(dialog, IDC_VALUE);
+  std::wstring text(static_cast<std::size_t>(::SendMessageW(field, WM_GETTEXTLENGTH, 0, 0)) + 1,
+                    L'\0');
+  text.resize(static_cast<std::size_t>(
+      ::SendMessageW(field, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  Print(Utf8(text) + "\n");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,6 +167,7 @@ int main(int argc, char** argv) {
   if (what == "client" && argc > 2) {
     return Client(FindWith(std::string_view(argv[2]) == "input" ? IDC_VALUE : IDC_LISTBOX1));
   }
+  if (what == "field") return Field(FindWith(IDC_VALUE));
   const HWND main = FindWith(IDC_LISTBOX1);
   if (main == nullptr) return 1;
   const HWND list = ::GetDlgItem(main, IDC_LISTBOX1);
@@ -169,6 +183,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (what == "rowheight") return RowHeight(list);
-  std::fputs("usage: window_probe.exe rows|selected|rects|rowheight|client main|input\n", stderr);
+  std::fputs("usage: window_probe.exe rows|selected|rects|rowheight|field|client main|input\n",
+             stderr);
   return 2;
 }

@@ -13,10 +13,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -63,6 +66,10 @@ constexpr Layout kInputLayout[] = {
     {IDCANCEL, "Abbrechen", 138, 87, 75, 21},
 };
 constexpr SIZE kInputClient{270, 120};
+// The prompt of the add and the edit dialog.
+constexpr const wchar_t* kPrompt =
+    L"Bitte geben Sie hier die URL der Webseite ein die später auf ihrer Startseite erscheinen "
+    L"soll";
 
 int Scaled(int pixels, UINT dpi) { return ::MulDiv(pixels, static_cast<int>(dpi), 96); }
 
@@ -176,6 +183,120 @@ class CancelModeCounter {
   static inline int count_ = 0;
 };
 
+using EventHandle = Owned<HANDLE, ::CloseHandle>;
+
+EventHandle NewEvent() { return EventHandle(::CreateEventW(nullptr, TRUE, FALSE, nullptr)); }
+
+// Real input, as from the mouse and the keyboard (SendInput).
+void MouseInput(DWORD flags, POINT at = {}) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  if ((flags & MOUSEEVENTF_MOVE) != 0) {
+    // Absolute positions run from 0 to 65536 across the screen.
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    input.mi.dx = (at.x * 65536 + width - 1) / width;
+    input.mi.dy = (at.y * 65536 + height - 1) / height;
+    flags |= MOUSEEVENTF_ABSOLUTE;
+  }
+  input.mi.dwFlags = flags;
+  ::SendInput(1, &input, sizeof input);
+}
+
+// Keys pressed in order, then let go in the opposite order, or (in_order)
+// in the same order.
+void PressKeys(const std::vector<WORD>& keys, bool in_order = false) {
+  std::vector<INPUT> downs;
+  for (const WORD key : keys) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    // The arrows and Delete are the extended twins of the keypad's keys.
+    if (key == VK_UP || key == VK_DOWN || key == VK_DELETE)
+      input.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
+    downs.push_back(input);
+  }
+  std::vector<INPUT> inputs = downs;
+  if (!in_order) std::reverse(downs.begin(), downs.end());
+  for (INPUT up : downs) {
+    up.ki.dwFlags |= KEYEVENTF_KEYUP;
+    inputs.push_back(up);
+  }
+  ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Counts the times the thread went into menu mode without a menu on screen
+// (as letting go of Alt alone does) and ends it, while it lives.
+class BareMenuModes {
+ public:
+  BareMenuModes() : timer_(::SetTimer(nullptr, 0, 50, Tick)) { count_ = 0; }
+  BareMenuModes(const BareMenuModes&) = delete;
+  BareMenuModes& operator=(const BareMenuModes&) = delete;
+  ~BareMenuModes() { ::KillTimer(nullptr, timer_); }
+  [[nodiscard]] int count() const { return count_; }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (::GetGUIThreadInfo(::GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE) != 0 &&
+        (info.flags & GUI_POPUPMENUMODE) == 0) {
+      ++count_;
+      ::EndMenu();
+    }
+  }
+  UINT_PTR timer_;
+  static inline int count_ = 0;
+};
+
+// A person dragging with the mouse, from a thread of its own, while the
+// test's thread runs the window's loop: the button goes down at from, the
+// pointer moves to to, and stays there with the button down (held) until
+// Release; then it moves a little and the button goes up (done).
+class MouseDrag {
+ public:
+  MouseDrag(POINT from, POINT to) : thread_([this, from, to] { Run(from, to); }) {}
+  MouseDrag(const MouseDrag&) = delete;
+  MouseDrag& operator=(const MouseDrag&) = delete;
+  ~MouseDrag() {
+    Release();
+    thread_.join();
+  }
+  [[nodiscard]] HANDLE held() const { return held_.get(); }
+  [[nodiscard]] HANDLE done() const { return done_.get(); }
+  void Release() const { ::SetEvent(release_.get()); }
+
+ private:
+  void Run(POINT from, POINT to) const {
+    MouseInput(MOUSEEVENTF_MOVE, from);
+    MouseInput(MOUSEEVENTF_LEFTDOWN);
+    // A pixel at a time while the list tells a drag from a click, then faster.
+    POINT at = from;
+    for (int moved = 0; at.x != to.x || at.y != to.y; ++moved) {
+      const int step = moved < 12 ? 1 : 6;
+      at.x += std::clamp(static_cast<int>(to.x - at.x), -step, step);
+      at.y += std::clamp(static_cast<int>(to.y - at.y), -step, step);
+      ::Sleep(2);
+      MouseInput(MOUSEEVENTF_MOVE, at);
+    }
+    ::Sleep(100);
+    ::SetEvent(held_.get());
+    ::WaitForSingleObject(release_.get(), INFINITE);
+    // A hand is never quite still: it moves on a little before letting go.
+    MouseInput(MOUSEEVENTF_MOVE, {to.x, to.y + 2});
+    ::Sleep(20);
+    MouseInput(MOUSEEVENTF_MOVE, to);
+    ::Sleep(20);
+    MouseInput(MOUSEEVENTF_LEFTUP);
+    ::SetEvent(done_.get());
+  }
+
+  EventHandle held_ = NewEvent();
+  EventHandle release_ = NewEvent();
+  EventHandle done_ = NewEvent();
+  std::thread thread_;
+};
+
 class WindowTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -270,6 +391,108 @@ class WindowTest : public testing::Test {
     ::GetClientRect(List(), &client);
     MouseOnList(WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, {client.right / 2, client.bottom - 8});
   }
+  // Runs the event loop until event is set (false after 10 s without it),
+  // then until nothing is queued.
+  bool PumpUntil(HANDLE event) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (::MsgWaitForMultipleObjects(1, &event, FALSE, 50, QS_ALLINPUT) != WAIT_OBJECT_0) {
+      Pump();
+      if (std::chrono::steady_clock::now() > deadline) return false;
+    }
+    Pump();
+    return true;
+  }
+  // Runs the event loop for a while.
+  void PumpFor(std::chrono::milliseconds time) {
+    const EventHandle never = NewEvent();
+    const HANDLE waited = never.get();
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+      ::MsgWaitForMultipleObjects(1, &waited, FALSE, 20, QS_ALLINPUT);
+      Pump();
+    }
+  }
+  POINT OnScreen(POINT in_list) const {
+    ::ClientToScreen(List(), &in_list);
+    return in_list;
+  }
+  // The middle of a row, and the line between row gap - 1 and row gap, in
+  // the list's client coordinates.
+  POINT RowMiddle(int row) const {
+    const RECT r = RowRect(row);
+    return {(r.left + r.right) / 3, (r.top + r.bottom) / 2};
+  }
+  POINT Gap(int gap) const {
+    const RECT first = RowRect(0);
+    return {(first.left + first.right) / 3, first.top + gap * (first.bottom - first.top)};
+  }
+  // The one box a save into the read-only list file shows, whatever changed the list.
+  void ExpectCreateErrorBox() const {
+    ASSERT_EQ(robot_.boxes.size(), 1u);
+    EXPECT_EQ(robot_.boxes[0].caption, L"Pirolan 1.0");
+    EXPECT_EQ(robot_.boxes[0].text,
+              Wide("Datei \"" + ListFile() + "\" kann nicht erstellt werden. " +
+                   SystemErrorText(test::kAccessDenied) + "."));
+    EXPECT_TRUE(robot_.boxes[0].stop_icon);
+  }
+  std::vector<std::wstring> RowTexts() const {
+    std::vector<std::wstring> rows;
+    for (int row = 0; row < Rows(); ++row) {
+      wchar_t text[512] = {};
+      LVITEMW item{};
+      item.pszText = text;
+      item.cchTextMax = 512;
+      ::SendMessageW(List(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&item));
+      rows.emplace_back(text);
+    }
+    return rows;
+  }
+  // The lines of the list's client area, top down, that are the window text
+  // colour all across their middle half: a drop line, never text.
+  std::vector<int> DarkLines() const {
+    ::UpdateWindow(List());
+    RECT client{};
+    ::GetClientRect(List(), &client);
+    const int width = client.right;
+    const int height = client.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const WindowDC dc(List());
+    const BitmapHandle copy(::CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const HDC memory = ::CreateCompatibleDC(dc.get());
+    {
+      const Selected selected(memory, copy.get());
+      ::BitBlt(memory, 0, 0, width, height, dc.get(), 0, 0, SRCCOPY);
+      ::GdiFlush();
+    }
+    ::DeleteDC(memory);
+    const COLORREF ink = ::GetSysColor(COLOR_WINDOWTEXT);
+    const std::uint32_t dark = GetRValue(ink) << 16 | GetGValue(ink) << 8 | GetBValue(ink);
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    std::vector<int> lines;
+    for (int y = 0; y < height; ++y) {
+      const std::uint32_t* line = pixels + static_cast<std::ptrdiff_t>(y) * width;
+      if (std::all_of(line + width / 4, line + 3 * width / 4,
+                      [dark](std::uint32_t p) { return (p & 0xFFFFFFu) == dark; })) {
+        lines.push_back(y);
+      }
+    }
+    return lines;
+  }
+  // Checks that one drop line shows, at the line between row gap - 1 and row gap.
+  void ExpectDropLineAt(int gap) const {
+    const std::vector<int> lines = DarkLines();
+    ASSERT_GE(lines.size(), 2u) << "no drop line";
+    const RECT first = RowRect(0);
+    const int height = first.bottom - first.top;
+    const int at = Gap(gap).y;
+    EXPECT_EQ(lines.back() - lines.front() + 1, static_cast<int>(lines.size())) << "one line";
+    EXPECT_GE(lines.front(), at - height / 3) << "at " << at;
+    EXPECT_LE(lines.back(), at + height / 3) << "at " << at;
+  }
+
   // How many pixels of the list's rectangle differ from the colour.
   int Ink(const RECT& r, COLORREF background) const {
     const WindowDC dc(List());
@@ -333,6 +556,17 @@ class WindowTest : public testing::Test {
   }
 
  public:
+  void PressF2() {
+    test::PostKey(List(), VK_F2);
+    Pump();
+  }
+  // Two clicks on a row in quick succession, as the system reports them.
+  void DoubleClickRow(int row) {
+    const POINT at = RowMiddle(row);
+    MouseOnList(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, at);
+    MouseOnList(WM_LBUTTONDBLCLK, WM_LBUTTONUP, MK_LBUTTON, at);
+  }
+
   // The two ways to each command.
   void AddByButton() { Click(IDC_BITBTN1); }
   void AddByMenu() {
@@ -591,6 +825,14 @@ TEST_F(WindowTest, RowsCanBeReadFromAnotherProcess) {
   EXPECT_EQ(Probe(L"rows"), "http://b/\nhttp://m\xC3\xBCnchen.de/\n \n" + long_entry + "\n");
   ClickRow(1);
   EXPECT_EQ(Probe(L"selected"), "1\n");
+
+  // A moved and an edited row read as they now show.
+  PressKeys({VK_MENU, VK_UP});
+  Pump();
+  robot_.Answer(L"http://neu/");
+  PressF2();
+  EXPECT_EQ(Probe(L"rows"), "http://neu/\nhttp://b/\n \n" + long_entry + "\n");
+  EXPECT_EQ(Probe(L"selected"), "0\n");
 }
 
 // As in a list box, a typed letter selects the next row that starts with it,
@@ -709,9 +951,7 @@ TEST_F(WindowTest, InputDialogAsksForTheAddressWithItsTexts) {
   ASSERT_EQ(robot_.inputs.size(), 1u);
   const test::SeenInput& input = robot_.inputs[0];
   EXPECT_EQ(input.caption, L"Webseite hinzufügen");
-  EXPECT_EQ(input.prompt,
-            L"Bitte geben Sie hier die URL der Webseite ein die später auf ihrer Startseite "
-            L"erscheinen soll");
+  EXPECT_EQ(input.prompt, kPrompt);
   EXPECT_GE(input.prompt_lines, 2) << "wrapped";
   EXPECT_TRUE(input.prompt_fits);
   EXPECT_EQ(input.initial_text, L"");
@@ -817,11 +1057,7 @@ TEST_P(TwinTest, AddToAReadOnlyListShowsTheRowThenTheCreateError) {
   Add();
   EXPECT_EQ(Rows(), 2);
   EXPECT_EQ(Panel(1), L"\t2 Webseite(n)");
-  ASSERT_EQ(robot_.boxes.size(), 1u);
-  EXPECT_EQ(robot_.boxes[0].caption, L"Pirolan 1.0");
-  EXPECT_EQ(robot_.boxes[0].text, W("Datei \"" + ListFile() + "\" kann nicht erstellt werden. " +
-                                    SystemErrorText(test::kAccessDenied) + "."));
-  EXPECT_TRUE(robot_.boxes[0].stop_icon);
+  ASSERT_NO_FATAL_FAILURE(ExpectCreateErrorBox());
   EXPECT_EQ(test::ReadBytes(ListFile()), "http://a/\r\n");
 }
 
@@ -905,6 +1141,400 @@ TEST_F(WindowTest, EnterAndEscapeDoNothingAndClosingEndsTheLoop) {
   EXPECT_EQ(test::ReadBytes(ListFile()), "a\r\n") << "nothing saved at exit";
 }
 
+// Lists in these tests end their lines in LF alone: any save writes CR LF,
+// so the bytes show whether the list was saved.
+constexpr const char* kFiveRows = "a\nb\nc\nd\ne\n";
+
+std::vector<std::wstring> Letters(const char* rows) {
+  std::vector<std::wstring> letters;
+  for (const char* c = rows; *c != '\0'; ++c) letters.emplace_back(1, static_cast<wchar_t>(*c));
+  return letters;
+}
+
+std::string SavedAs(const char* rows) {
+  std::string bytes;
+  for (const char* c = rows; *c != '\0'; ++c) {
+    bytes += *c;
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+// Dragged with the real mouse from a row's middle to the line between two
+// rows; while the button is down, the line shows there and nothing has moved.
+TEST_F(WindowTest, DraggingARowMovesItWhereTheDropLineShows) {
+  struct Case {
+    int from;
+    int gap;            // the drop line before this row
+    const char* after;  // the rows afterwards; "" for unchanged and not saved
+    int selected;
+  };
+  const Case cases[] = {
+      {0, 3, "bcade", 2}, {3, 0, "dabce", 0}, {1, 5, "acdeb", 4},
+      {4, 1, "aebcd", 1}, {2, 2, "", 2},      {2, 3, "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.from << " to the line before " << c.gap);
+    Close();
+    Open(kFiveRows);
+    {
+      const MouseDrag drag(OnScreen(RowMiddle(c.from)), OnScreen(Gap(c.gap)));
+      ASSERT_TRUE(PumpUntil(drag.held()));
+      EXPECT_EQ(::GetCapture(), List());
+      ExpectDropLineAt(c.gap);
+      EXPECT_EQ(RowTexts(), Letters("abcde"));
+      EXPECT_EQ(test::ReadBytes(ListFile()), kFiveRows);
+      drag.Release();
+      ASSERT_TRUE(PumpUntil(drag.done()));
+    }
+    const bool moved = *c.after != '\0';
+    EXPECT_EQ(RowTexts(), Letters(moved ? c.after : "abcde"));
+    EXPECT_EQ(test::ReadBytes(ListFile()), moved ? SavedAs(c.after) : kFiveRows);
+    EXPECT_EQ(Selection(), c.selected);
+    EXPECT_EQ(window_->form().ListBox1.ItemIndex, c.selected);
+    EXPECT_EQ(Panel(1), L"\t5 Webseite(n)");
+    EXPECT_TRUE(DarkLines().empty()) << "the drop line goes with the drag";
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_TRUE(robot_.boxes.empty());
+  }
+}
+
+// Held above or below the list, the pointer scrolls it a row at a time, and
+// the drop line stays at the first or last line shown.
+TEST_F(WindowTest, DraggingPastTheListsEdgeScrollsIt) {
+  std::string bytes;
+  std::vector<std::wstring> rows;
+  constexpr int kRows = 25;
+  for (int i = 0; i < kRows; ++i) {
+    rows.push_back(L"e" + std::to_wstring(i));
+    bytes += Narrow(rows.back(), CP_ACP) + "\n";
+  }
+  Open(bytes);
+  RECT client{};
+  ::GetClientRect(List(), &client);
+  const int shown = static_cast<int>(::SendMessageW(List(), LVM_GETCOUNTPERPAGE, 0, 0));
+  const auto top = [this] {
+    return static_cast<int>(::SendMessageW(List(), LVM_GETTOPINDEX, 0, 0));
+  };
+  {
+    const MouseDrag drag(OnScreen(RowMiddle(0)), OnScreen({client.right / 3, client.bottom + 10}));
+    ASSERT_TRUE(PumpUntil(drag.held()));
+    PumpFor(std::chrono::milliseconds(2000));
+    EXPECT_EQ(top(), kRows - shown) << "scrolled to the end";
+    ExpectDropLineAt(kRows);
+    drag.Release();
+    ASSERT_TRUE(PumpUntil(drag.done()));
+  }
+  std::rotate(rows.begin(), rows.begin() + 1, rows.end());
+  EXPECT_EQ(RowTexts(), rows);
+  EXPECT_EQ(Selection(), kRows - 1);
+
+  // And back up from the last row.
+  {
+    const MouseDrag drag(OnScreen(RowMiddle(kRows - 1)), OnScreen({client.right / 3, -10}));
+    ASSERT_TRUE(PumpUntil(drag.held()));
+    PumpFor(std::chrono::milliseconds(2000));
+    EXPECT_EQ(top(), 0) << "scrolled to the start";
+    ExpectDropLineAt(0);
+    drag.Release();
+    ASSERT_TRUE(PumpUntil(drag.done()));
+  }
+  std::rotate(rows.rbegin(), rows.rbegin() + 1, rows.rend());
+  EXPECT_EQ(RowTexts(), rows);
+  EXPECT_EQ(Selection(), 0);
+  std::string saved;
+  for (const std::wstring& row : rows) saved += Narrow(row, CP_ACP) + "\r\n";
+  EXPECT_EQ(test::ReadBytes(ListFile()), saved);
+}
+
+// While a row is dragged, the keys that move, edit or delete do nothing.
+TEST_F(WindowTest, KeysDoNothingToTheRowsDuringADrag) {
+  Open(kFiveRows);
+  {
+    const MouseDrag drag(OnScreen(RowMiddle(0)), OnScreen(Gap(3)));
+    ASSERT_TRUE(PumpUntil(drag.held()));
+    test::PostKey(List(), VK_DELETE);
+    test::PostKey(List(), VK_F2);
+    const LPARAM alt = static_cast<LPARAM>(KF_ALTDOWN) << 16;
+    ::PostMessageW(List(), WM_SYSKEYDOWN, VK_DOWN, 1 | alt);
+    Pump();
+    EXPECT_EQ(RowTexts(), Letters("abcde"));
+    EXPECT_EQ(::GetCapture(), List());
+    ExpectDropLineAt(3);
+    drag.Release();
+    ASSERT_TRUE(PumpUntil(drag.done()));
+  }
+  EXPECT_EQ(RowTexts(), Letters("bcade"));
+  EXPECT_EQ(test::ReadBytes(ListFile()), SavedAs("bcade"));
+  EXPECT_TRUE(robot_.inputs.empty());
+  EXPECT_EQ(robot_.unexpected, 0);
+}
+
+using Interruption = void (*)(MainWindow&);
+struct Interrupt {
+  const char* name;
+  Interruption interrupt;
+};
+void PrintTo(const Interrupt& c, std::ostream* os) { *os << c.name; }
+
+class DragInterruptionTest : public WindowTest, public testing::WithParamInterface<Interrupt> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DragInterruptionTest,
+    testing::Values(Interrupt{"Escape",
+                              [](MainWindow& w) {
+                                test::PostKey(::GetDlgItem(w.hwnd(), IDC_LISTBOX1), VK_ESCAPE);
+                              }},
+                    Interrupt{"CancelMode",
+                              [](MainWindow& w) {
+                                ::SendMessageW(::GetDlgItem(w.hwnd(), IDC_LISTBOX1), WM_CANCELMODE,
+                                               0, 0);
+                              }},
+                    Interrupt{"CaptureTaken", [](MainWindow& w) { ::SetCapture(w.hwnd()); }},
+                    Interrupt{
+                        "ErrorReport",
+                        [](MainWindow& w) { w.form().ShowException(Error("Etwas ging schief")); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Whatever ends a drag before the button goes up leaves the rows where they
+// were; moving on and letting go afterwards moves nothing either.
+TEST_P(DragInterruptionTest, EndsTheDragWithoutAMove) {
+  Open(kFiveRows);
+  {
+    const MouseDrag drag(OnScreen(RowMiddle(0)), OnScreen(Gap(3)));
+    ASSERT_TRUE(PumpUntil(drag.held()));
+    ExpectDropLineAt(3);
+    GetParam().interrupt(*window_);
+    Pump();
+    EXPECT_TRUE(DarkLines().empty());
+    EXPECT_NE(::GetCapture(), List());
+    drag.Release();
+    ASSERT_TRUE(PumpUntil(drag.done()));
+  }
+  ::ReleaseCapture();
+  EXPECT_EQ(RowTexts(), Letters("abcde"));
+  EXPECT_EQ(test::ReadBytes(ListFile()), kFiveRows);
+  EXPECT_EQ(Selection(), 0);
+  if (std::string(GetParam().name) == "ErrorReport") {
+    ASSERT_EQ(robot_.boxes.size(), 1u);
+    EXPECT_EQ(robot_.boxes[0].text, L"Etwas ging schief.");
+    EXPECT_TRUE(robot_.boxes[0].capture_free);
+  } else {
+    EXPECT_TRUE(robot_.boxes.empty());
+  }
+}
+
+// Real keys: Alt goes down, the arrow is pressed, both are let go.
+TEST_F(WindowTest, AltUpAndAltDownMoveTheSelectedEntryOnePlace) {
+  struct Case {
+    const char* name;
+    int select;  // -1: none
+    std::vector<std::vector<WORD>> presses;
+    const char* after;  // "" for unchanged and not saved
+    int selected;
+    bool alt_first = false;  // Alt is let go before the arrow
+  };
+  const Case cases[] = {
+      {"Alt+Up", 1, {{VK_MENU, VK_UP}}, "bac", 0},
+      {"Alt+Down", 1, {{VK_MENU, VK_DOWN}}, "acb", 2},
+      // Twice: letting go of Alt in between, first or last, opens no menu.
+      {"Alt+Up twice", 2, {{VK_MENU, VK_UP}, {VK_MENU, VK_UP}}, "cab", 0},
+      {"Alt+Up twice, Alt let go first", 2, {{VK_MENU, VK_UP}, {VK_MENU, VK_UP}}, "cab", 0, true},
+      {"Alt+Down, then Up", 0, {{VK_MENU, VK_DOWN}, {VK_UP}}, "bac", 0},
+      {"Alt+Up at the top", 0, {{VK_MENU, VK_UP}}, "", 0},
+      {"Alt+Down at the bottom", 2, {{VK_MENU, VK_DOWN}}, "", 2},
+      {"Alt+Down with nothing selected", -1, {{VK_MENU, VK_DOWN}}, "", -1},
+      {"Shift+Alt+Up", 1, {{VK_SHIFT, VK_MENU, VK_UP}}, "", 1},
+      // Not the move: the list takes it as Down.
+      {"Ctrl+Alt+Down", 1, {{VK_CONTROL, VK_MENU, VK_DOWN}}, "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Close();
+    Open("a\nb\nc\n");
+    if (c.select >= 0) ClickRow(c.select);
+    const BareMenuModes menu_modes;
+    for (const auto& keys : c.presses) {
+      PressKeys(keys, c.alt_first);
+      Pump();
+    }
+    EXPECT_EQ(menu_modes.count(), 0) << "letting go of Alt went into the window's menu";
+    const bool moved = *c.after != '\0';
+    EXPECT_EQ(RowTexts(), Letters(moved ? c.after : "abc"));
+    EXPECT_EQ(test::ReadBytes(ListFile()), moved ? SavedAs(c.after) : "a\nb\nc\n");
+    EXPECT_EQ(Selection(), c.selected);
+    EXPECT_EQ(window_->form().ListBox1.ItemIndex, c.selected);
+    EXPECT_EQ(::GetFocus(), List());
+  }
+  EXPECT_EQ(robot_.unexpected, 0) << "a menu opened";
+  EXPECT_TRUE(robot_.boxes.empty());
+}
+
+// The two ways to edit the selected row.
+void EditByF2(WindowTest& t, int) { t.PressF2(); }
+void EditByDoubleClick(WindowTest& t, int row) { t.DoubleClickRow(row); }
+
+struct EditWay {
+  const char* name;
+  void (*edit)(WindowTest&, int row);
+};
+void PrintTo(const EditWay& c, std::ostream* os) { *os << c.name; }
+
+class EditTest : public WindowTest, public testing::WithParamInterface<EditWay> {
+ protected:
+  void Edit(int row) { GetParam().edit(*this, row); }
+};
+
+INSTANTIATE_TEST_SUITE_P(F2AndDoubleClick, EditTest,
+                         testing::Values(EditWay{"F2", EditByF2},
+                                         EditWay{"DoubleClick", EditByDoubleClick}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The edit dialog is the add dialog with its own caption, filled with the
+// entry; only OK with another, non-empty text changes the row in place.
+TEST_P(EditTest, OpensTheEntryInTheInputDialogAndReplacesItInPlace) {
+  struct Case {
+    const char* name;
+    std::optional<std::wstring> typed;  // nullopt: Abbrechen
+    std::string file;                   // "": not saved
+    std::wstring row;                   // row 1 afterwards
+    const wchar_t* box;                 // the error box's text, if any
+  };
+  const Case cases[] = {
+      {"Ok", L"http://neu/", "a\r\nhttp://neu/\r\nc\r\n", L"http://neu/", nullptr},
+      {"Umlauts", L"http://größe.de/",
+       "a\r\nhttp://gr\xF6\xDF"
+       "e.de/\r\nc\r\n",
+       L"http://größe.de/", nullptr},
+      {"Abbrechen", std::nullopt, "", L"b", nullptr},
+      {"Unchanged", L"b", "", L"b", nullptr},
+      {"OkEmpty", L"", "", L"b", nullptr},
+      {"NotInTheCodePage", L"ł", "", L"b",
+       L"Der Text \"ł\" kann in der Liste nicht gespeichert werden."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Close();
+    robot_.inputs.clear();
+    robot_.boxes.clear();
+    Open("a\nb\nc\n");
+    ClickRow(1);
+    robot_.Answer(c.typed);
+    Edit(1);
+    ASSERT_EQ(robot_.inputs.size(), 1u);
+    const test::SeenInput& input = robot_.inputs[0];
+    EXPECT_EQ(input.caption, L"Webseite bearbeiten");
+    EXPECT_EQ(input.prompt, kPrompt);
+    EXPECT_EQ(input.initial_text, L"b");
+    EXPECT_EQ(input.limit, 255);
+    EXPECT_EQ(RowTexts(), (std::vector<std::wstring>{L"a", c.row, L"c"}));
+    EXPECT_EQ(test::ReadBytes(ListFile()), c.file.empty() ? "a\nb\nc\n" : c.file);
+    EXPECT_EQ(Selection(), 1);
+    EXPECT_EQ(window_->form().ListBox1.ItemIndex, 1);
+    EXPECT_EQ(Panel(1), L"\t3 Webseite(n)");
+    if (c.box != nullptr) {
+      ASSERT_EQ(robot_.boxes.size(), 1u);
+      EXPECT_NE(robot_.boxes[0].text.find(L"kann in der Liste nicht gespeichert werden"),
+                std::wstring::npos)
+          << Utf8(robot_.boxes[0].text);
+    } else {
+      EXPECT_TRUE(robot_.boxes.empty());
+    }
+  }
+  EXPECT_EQ(robot_.unexpected, 0);
+}
+
+// Without a row under the pointer, or without a selected row, there is
+// nothing to edit.
+TEST_F(WindowTest, EditingNeedsARow) {
+  Open("a\nb\n");
+  PressF2();
+  RECT client{};
+  ::GetClientRect(List(), &client);
+  MouseOnList(WM_LBUTTONDBLCLK, WM_LBUTTONUP, MK_LBUTTON, {client.right / 2, client.bottom - 8});
+  EXPECT_TRUE(robot_.inputs.empty());
+  EXPECT_EQ(robot_.unexpected, 0);
+  EXPECT_EQ(test::ReadBytes(ListFile()), "a\nb\n");
+}
+
+TEST_F(WindowTest, TheDeleteKeyRunsTheDeleteCommand) {
+  Open("a\nb\nc\n");
+  ClickRow(1);
+  PressKeys({VK_DELETE});
+  Pump();
+  EXPECT_EQ(RowTexts(), Letters("ac"));
+  EXPECT_EQ(Selection(), -1);
+  EXPECT_EQ(window_->form().ListBox1.ItemIndex, -1);
+  EXPECT_EQ(Panel(1), L"\t2 Webseite(n)");
+  EXPECT_EQ(test::ReadBytes(ListFile()), "a\r\nc\r\n");
+
+  // As the button: with nothing selected, the list is written again.
+  fs::remove(ListFile());
+  PressKeys({VK_DELETE});
+  Pump();
+  EXPECT_EQ(RowTexts(), Letters("ac"));
+  EXPECT_EQ(test::ReadBytes(ListFile()), "a\r\nc\r\n");
+
+  // With Shift it is not the delete key.
+  fs::remove(ListFile());
+  ClickRow(0);
+  PressKeys({VK_SHIFT, VK_DELETE});
+  Pump();
+  EXPECT_EQ(RowTexts(), Letters("ac"));
+  EXPECT_FALSE(fs::exists(ListFile()));
+  EXPECT_TRUE(robot_.boxes.empty());
+}
+
+// A save that fails is reported as a failed add is, and the list on screen
+// keeps the move or the edit.
+TEST_F(WindowTest, AFailedSaveKeepsTheMoveOrEditOnScreenAndReportsIt) {
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::vector<std::wstring> rows;
+    int selected;
+  };
+  const Case cases[] = {
+      {"Drag",
+       [this] {
+         const MouseDrag drag(OnScreen(RowMiddle(0)), OnScreen(Gap(2)));
+         ASSERT_TRUE(PumpUntil(drag.held()));
+         drag.Release();
+         ASSERT_TRUE(PumpUntil(drag.done()));
+       },
+       Letters("bac"), 1},
+      {"AltDown",
+       [this] {
+         ClickRow(0);
+         PressKeys({VK_MENU, VK_DOWN});
+         Pump();
+       },
+       Letters("bac"), 1},
+      {"Edit",
+       [this] {
+         ClickRow(0);
+         robot_.Answer(L"x");
+         PressF2();
+       },
+       Letters("xbc"), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Close();
+    robot_.boxes.clear();
+    Open("a\r\nb\r\nc\r\n");
+    fs::permissions(ListFile(), fs::perms::owner_write, fs::perm_options::remove);
+    c.act();
+    EXPECT_EQ(RowTexts(), c.rows);
+    EXPECT_EQ(Selection(), c.selected);
+    EXPECT_EQ(Panel(1), L"\t3 Webseite(n)");
+    ASSERT_NO_FATAL_FAILURE(ExpectCreateErrorBox());
+    EXPECT_TRUE(robot_.boxes[0].capture_free);
+    EXPECT_EQ(test::ReadBytes(ListFile()), "a\r\nb\r\nc\r\n");
+    fs::permissions(ListFile(), fs::perms::owner_write, fs::perm_options::add);
+  }
+}
+
 TEST_F(WindowTest, AMillionEntriesOpenScrollAndSelect) {
   constexpr int kEntries = 1'000'000;
   std::string bytes;
@@ -945,6 +1575,106 @@ TEST_F(WindowTest, AMillionEntriesOpenScrollAndSelect) {
     EXPECT_TRUE(IsSelected(row));
     EXPECT_EQ(window_->form().ListBox1.ItemIndex, row);
   }
+}
+
+// A move or an edit of one entry among a million saves the whole list, as an
+// add does, and adds no work of the window's own that grows with the list:
+// medians of five, against the same run's save (delete with nothing
+// selected) and add. Measured once, at 96 dpi: the dpi changes nothing here.
+TEST_F(WindowTest, AMillionEntriesMoveAndEditWithoutAStall) {
+  if (const char* dpi = std::getenv("PIROLAN_DPI"); dpi != nullptr && std::atoi(dpi) != 96) {
+    GTEST_SKIP() << "measured at 96 dpi";
+  }
+  constexpr int kEntries = 1'000'000;
+  constexpr int kRuns = 5;
+  std::string bytes;
+  bytes.reserve(kEntries * 34u);
+  for (int i = 0; i < kEntries; ++i)
+    bytes += "http://www.example.com/" + std::to_string(i) + "\r\n";
+  test::WriteBytes(ListFile(), bytes);
+  Open(std::nullopt);
+  ASSERT_EQ(Rows(), kEntries);
+
+  using Clock = std::chrono::steady_clock;
+  const auto median_ms = [](std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+  };
+  const auto time_ms = [](const std::function<void()>& act) {
+    const auto start = Clock::now();
+    act();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
+  struct Measure {
+    const char* what;
+    std::function<void(int run)> act;
+    const char* baseline;  // nullptr: itself a baseline
+  };
+  const Measure measures[] = {
+      {"save (delete with nothing selected)", [this](int) { Click(IDC_BITBTN2); }, nullptr},
+      {"add",
+       [this](int) {
+         robot_.Answer(L"http://neu/");
+         AddByButton();
+       },
+       nullptr},
+      {"Alt+Down, Alt+Up at the first row",
+       [this](int run) {
+         PressKeys({VK_MENU, static_cast<WORD>(run % 2 == 0 ? VK_DOWN : VK_UP)});
+         Pump();
+       },
+       "save (delete with nothing selected)"},
+      {"Alt+Up, Alt+Down at the last row",
+       [this](int run) {
+         PressKeys({VK_MENU, static_cast<WORD>(run % 2 == 0 ? VK_UP : VK_DOWN)});
+         Pump();
+       },
+       "save (delete with nothing selected)"},
+      {"drop of a drag over three rows", nullptr, "save (delete with nothing selected)"},
+      {"edit (F2)",
+       [this](int run) {
+         robot_.Answer(L"http://bearbeitet/" + std::to_wstring(run));
+         PressF2();
+       },
+       "add"},
+  };
+  std::map<std::string, double> medians;
+  std::cout << "a million entries, medians of " << kRuns << " (ms, ratio to the baseline):\n";
+  for (const Measure& m : measures) {
+    const std::string what = m.what;
+    if (what.find("first row") != std::string::npos) ClickRow(0);
+    if (what.find("drag") != std::string::npos) ::SendMessageW(List(), WM_KEYDOWN, VK_HOME, 0);
+    if (what.find("last row") != std::string::npos) {
+      ::SendMessageW(List(), WM_KEYDOWN, VK_END, 0);
+      ASSERT_EQ(window_->form().ListBox1.ItemIndex, kEntries + kRuns - 1);
+    }
+    std::vector<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+      if (m.act) {
+        times.push_back(time_ms([&] { m.act(run); }));
+        continue;
+      }
+      const int from = run % 2 == 0 ? 0 : 2;
+      const MouseDrag drag(OnScreen(RowMiddle(from)), OnScreen(Gap(run % 2 == 0 ? 3 : 0)));
+      ASSERT_TRUE(PumpUntil(drag.held()));
+      times.push_back(time_ms([&] {
+        drag.Release();
+        ASSERT_TRUE(PumpUntil(drag.done()));
+      }));
+      EXPECT_EQ(window_->form().ListBox1.ItemIndex, run % 2 == 0 ? 2 : 0) << "dropped";
+    }
+    const double median = medians[what] = median_ms(times);
+    std::cout << "  " << what << ": " << median;
+    if (m.baseline != nullptr) {
+      const double ratio = median / medians.at(m.baseline);
+      std::cout << " (" << ratio << ")";
+      EXPECT_LT(ratio, 2.0) << what;
+    }
+    std::cout << "\n";
+  }
+  EXPECT_TRUE(robot_.boxes.empty());
+  EXPECT_EQ(robot_.unexpected, 0);
+  EXPECT_EQ(Rows(), kEntries + kRuns);
 }
 
 TEST_F(WindowTest, AnotherMonitorsDpiScalesTheLayoutAndBack) {

@@ -148,8 +148,7 @@ void SetStartPage(const std::string& url, const std::vector<DataDirectory>& dirs
     // replace the Preferences at its first start.
     if (!browser::IsDirectory(dir.path) || !FileExists(Join(dir.path, "First Run"))) continue;
     if (Running(dir.path)) {
-      outcome.Failed(dir.browser,
-                     Format(msg::kBrowserRunning, {AbsolutePath(dir.path)}));
+      outcome.Failed(dir.browser, Format(msg::kBrowserRunning, {AbsolutePath(dir.path)}));
       continue;
     }
     std::vector<std::string> profiles;
