@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -23,7 +24,8 @@ std::string LocaleToUtf8(std::string_view text) {
   const char* const codeset = ::nl_langinfo(CODESET);
   if (codeset == nullptr || std::strcmp(codeset, "UTF-8") == 0) return std::string(text);
   const iconv_t opened = ::iconv_open("UTF-8", codeset);
-  if (opened == reinterpret_cast<iconv_t>(-1)) return std::string(text);
+  // iconv_open's failure is the handle -1.
+  if (reinterpret_cast<std::intptr_t>(opened) == -1) return std::string(text);
   const Converter cd(opened);
   std::string in(text);
   std::string out(in.size() * 4, '\0');  // UTF-8 takes at most 4 bytes a character
