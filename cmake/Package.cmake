@@ -11,8 +11,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGE_DESCRIPTION [[
 Pirolan führt eine Liste von Webseiten-Adressen und baut daraus eine lokale
 Startseite, die jede Seite der Liste in einem eigenen Rahmen zeigt, und macht
-sie zur Startseite von Firefox für den angemeldeten Benutzer. Liste und
-Startseite liegen im Datenordner des Benutzers, ~/.local/share/pirolan/.]])
+sie für den angemeldeten Benutzer zur Startseite von Firefox und der Browser
+der Chromium-Familie (Chromium, Google Chrome, Brave, Microsoft Edge,
+Vivaldi). Liste und Startseite liegen im Datenordner des Benutzers,
+~/.local/share/pirolan/.]])
 # The program knows it is installed by the folder it runs from: the package
 # must put it where this build expects it.
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
@@ -22,8 +24,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The layouts name Arial and Verdana, which fontconfig maps to these; the start
-# page is set in Firefox; Qt's own texts come in German from its translations.
+# page is set in Firefox (or Chromium); Qt's own texts come in German from its
+# translations.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "fonts-liberation, fonts-dejavu-core, qt6-translations-l10n, firefox-esr | firefox")
+    "fonts-liberation, fonts-dejavu-core, qt6-translations-l10n, firefox-esr | firefox | chromium")
 
 include(CPack)
