@@ -1,30 +1,16 @@
 // The browsers of a Linux desktop: Firefox and the Chromium family.
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-
+#include "environment.h"
 #include "pirolan/browser.h"
 #include "pirolan/chromium.h"
 #include "pirolan/fileio.h"
 #include "pirolan/firefox.h"
 
 namespace pirolan {
-namespace {
 
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-std::string HomeDirectory() {
-  if (std::string home = Environment("HOME"); !home.empty()) return home;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return {};
-}
-
-}  // namespace
+using posix::Environment;
+using posix::HomeDirectory;
 
 namespace browser {
 

@@ -1,12 +1,11 @@
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "environment.h"
 #include "pirolan/error.h"
 #include "pirolan/fileio.h"
 #include "pirolan/progdir.h"
@@ -14,12 +13,6 @@
 
 namespace pirolan {
 namespace {
-
-std::string HomeDirectory() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return {};
-}
 
 // The folder holding path, without its trailing slash ("/" stays).
 std::string ParentFolder(const std::string& path) {
@@ -73,9 +66,8 @@ std::string FilesDirectory() {
   std::error_code ec;
   std::string bin_dir = std::filesystem::canonical(PIROLAN_INSTALL_BINDIR, ec).string();
   if (ec) bin_dir = PIROLAN_INSTALL_BINDIR;
-  const char* xdg_data_home = std::getenv("XDG_DATA_HOME");
-  return FilesDirectoryFor(ProgramDirectory(), bin_dir, xdg_data_home ? xdg_data_home : "",
-                           HomeDirectory());
+  return FilesDirectoryFor(ProgramDirectory(), bin_dir, posix::Environment("XDG_DATA_HOME"),
+                           posix::HomeDirectory());
 }
 
 void CreateFolderFor(const std::string& path) { CreateFolder(ParentFolder(path)); }
