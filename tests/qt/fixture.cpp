@@ -117,4 +117,12 @@ void WindowFixture::MakeReadOnly(const std::string& path) const {
                   fs::perm_options::remove);
 }
 
+std::string NumberedEntries(int rows) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(rows) * 40);
+  for (int i = 0; i < rows; ++i)
+    bytes += "http://www.example.com/seite/" + std::to_string(i) + "\r\n";
+  return bytes;
+}
+
 }  // namespace pirolan::test

@@ -69,6 +69,9 @@ class WindowFixture {
   std::unique_ptr<qt::MainWindow> window_;
 };
 
+// A list file's bytes with rows numbered entries, for the tests of huge lists.
+std::string NumberedEntries(int rows);
+
 // The ways to run the add and delete commands; the Delete key on the list
 // runs only delete.
 enum class Via { Button, Menu, Key };

@@ -311,10 +311,7 @@ void ReorderTest::failedSaveKeepsTheChangeOnScreen() {
 
 void ReorderTest::millionEntriesMoveAndEditInPlace() {
   constexpr int kRows = 1'000'000;
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(kRows) * 40);
-  for (int i = 0; i < kRows; ++i)
-    bytes += "http://www.example.com/seite/" + std::to_string(i) + "\r\n";
+  const std::string bytes = NumberedEntries(kRows);
   WindowFixture f;
   qt::MainWindow& w = f.Show(bytes);
   QListView* list = w.ui().ListBox1;

@@ -362,12 +362,8 @@ void WindowTest::errorReportReleasesMouseCapture() {
 
 void WindowTest::millionEntriesLoadShowAndScroll() {
   constexpr int kRows = 1'000'000;
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(kRows) * 40);
-  for (int i = 0; i < kRows; ++i)
-    bytes += "http://www.example.com/seite/" + std::to_string(i) + "\r\n";
   WindowFixture f;
-  qt::MainWindow& w = f.Show(bytes);
+  qt::MainWindow& w = f.Show(NumberedEntries(kRows));
   QListView* list = w.ui().ListBox1;
   QCOMPARE(list->model()->rowCount(), kRows);
   QCOMPARE(f.CountText(), QStringLiteral("1000000 Webseite(n)"));
