@@ -233,13 +233,18 @@ class WineDriver(LinuxDriver):
         sx, sy = width / layout["size"][0], height / layout["size"][1]
         return int(ox + (x + w * fx) * sx), int(oy + (y + h * fy) * sy)
 
-    def _probe(self, *command):
-        """What window_probe.exe prints (UTF-8) about the program's window."""
-        r = subprocess.run([WINE, self.probe, *command], env=self.env, capture_output=True,
-                           timeout=30)
-        if r.returncode != 0:
-            raise DriverError(f"window_probe {' '.join(command)}: exit code {r.returncode}")
-        return r.stdout.decode("utf-8")
+    def _probe(self, *command, tries=3):
+        """What window_probe.exe prints (UTF-8) about the program's window.
+        Asked up to three times: on a busy machine one answer came back with
+        exit code 1 while the window was there, and the same run again passed."""
+        for attempt in range(tries):
+            r = subprocess.run([WINE, self.probe, *command], env=self.env, capture_output=True,
+                               timeout=30)
+            if r.returncode == 0:
+                return r.stdout.decode("utf-8")
+            if attempt + 1 < tries:
+                time.sleep(0.5)
+        raise DriverError(f"window_probe {' '.join(command)}: exit code {r.returncode}")
 
     def _scaled_problem(self, what, got, pixels):
         """A measure against the layout's: exact at 96 dpi, within a pixel of

@@ -63,9 +63,14 @@ class InstalledDriver(LinuxDriver):
     def prepare(self, scenario):
         self.base = tempfile.mkdtemp(dir=self.work_dir, prefix="run-")
         self.home = self.user_home
-        self.profile_dir = self._make_profile(self.home) if scenario.profile else None
+        self.scenario = scenario
+        self.profile_dir = self._make_profile(self.home) if scenario.has("Firefox") else None
+        self.chromium_dir = (self._make_chromium_profile(self.home)
+                             if scenario.has("Chromium") else None)
         self.handled = set()
         self.main = None
+        self.want_manager = scenario.window_manager
+        self.running = []
         data = os.path.join(self.home, ".local", "share", "pirolan") + "/"
         return Paths(data, data + "webseiten.txt", data + "prl.htm")
 
