@@ -10,6 +10,9 @@ namespace pirolan {
 // round-trip through Utf8ToCp1252.
 std::string Cp1252ToUtf8(std::string_view bytes);
 
+// Appends one code point (at most U+10FFFF) to out as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
+
 // UTF-8 to Windows-1252; throws Error naming the first character that has no
 // Windows-1252 form (or on malformed UTF-8) instead of substituting "?".
 std::string Utf8ToCp1252(std::string_view utf8);
