@@ -1,5 +1,6 @@
 #include "mainform.h"
 
+#include "create_text.h"
 #include "pirolan/browser.h"
 #include "pirolan/error.h"
 #include "pirolan/fileio.h"
@@ -16,7 +17,6 @@ constexpr const char* kEditCaption = "Webseite bearbeiten";
 constexpr const char* kAddPrompt =
     "Bitte geben Sie hier die URL der Webseite ein die später auf ihrer Startseite erscheinen "
     "soll";
-constexpr const char* kSaved = "Ihre Startseite wurde gespeichert!";
 constexpr const char* kCountSuffix = " Webseite(n)";
 
 // The first of name.bak, name.bak2, ... that does not exist yet.
@@ -174,8 +174,12 @@ void TForm1::BitBtn3Click() {
   const StartPageLines lines = BuildStartPage(ListBox1.Items);
   CreateFolderFor(PageFilePath());
   WriteStartPage(PageFilePath(), lines);
-  SetBrowserStartPage(PageFilePath());
-  host_.MessageBox(kApplicationTitle, kSaved, FormHost::Icon::None);
+  const browser::Outcome outcome = SetBrowserStartPage(PageFilePath());
+  // Where the user sets a browser by hand, the page's address is pasted there.
+  const bool on_clipboard = NeedsAddress(outcome) && host_.SetClipboardText(outcome.url());
+  CreateMessage message = CreateText(outcome, on_clipboard);
+  if (message.failed) throw Error(std::move(message.text));
+  host_.MessageBox(kApplicationTitle, message.text, FormHost::Icon::None);
 }
 
 }  // namespace pirolan

@@ -45,6 +45,8 @@ class FormHost {
   virtual void MessageBox(const std::string& caption, const std::string& text, Icon icon) = 0;
   // Ends whatever mode holds the mouse capture.
   virtual void CancelMouseCapture() = 0;
+  // Puts text on the clipboard, as a copy does; false when it could not.
+  virtual bool SetClipboardText(const std::string& text) = 0;
 };
 
 struct TListBox {

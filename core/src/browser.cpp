@@ -1,8 +1,6 @@
 #include "pirolan/browser.h"
 
-#include <algorithm>
-
-#include "pirolan/error.h"
+#include <utility>
 
 namespace pirolan::browser {
 namespace {
@@ -25,16 +23,6 @@ void AppendEncoded(std::string_view path, bool windows, std::string& url) {
       url += kHex[b & 0xF];
     }
   }
-}
-
-// "A", "A und B", "A, B und C".
-std::string Names(const std::vector<std::string>& names) {
-  std::string text;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() ? msg::kAnd : ", ";
-    text += names[i];
-  }
-  return text;
 }
 
 }  // namespace
@@ -60,31 +48,25 @@ std::string FileUrl(std::string_view path) {
   return url;
 }
 
-void Outcome::Set(std::string_view browser) {
-  if (std::find(set_.begin(), set_.end(), browser) == set_.end()) set_.emplace_back(browser);
+Report& Outcome::Of(std::string_view browser) {
+  for (Report& r : reports_) {
+    if (r.browser == browser) return r;
+  }
+  Report& added = reports_.emplace_back();
+  added.browser = browser;
+  return added;
 }
 
-void Outcome::Failed(std::string_view browser, std::string reason) {
-  failed_.emplace_back(browser, std::move(reason));
+void Outcome::Set(std::string_view browser) { ++Of(browser).set; }
+
+void Outcome::Failed(std::string_view browser, Failure failure) {
+  Of(browser).failures.push_back(std::move(failure));
 }
 
-void Outcome::Finish() const {
-  const std::string none_set = Format(msg::kSetValue, {msg::kStartPageValue});
-  if (failed_.empty()) {
-    if (set_.empty()) throw Error(none_set);
-    return;
-  }
-  std::string text = set_.empty() ? none_set : Format(msg::kPartlySet, {Names(set_)});
-  for (const auto& [browser, reason] : failed_) {
-    if (set_.empty() && reason == none_set) continue;  // the first line says it already
-    text += '\n';
-    text += browser;
-    text += ": ";
-    text += reason;
-    // Each reason a sentence, as the error report makes of the last one.
-    if (static_cast<unsigned char>(text.back()) > '.') text += '.';
-  }
-  throw Error(text);
+void Outcome::ByHand(std::string_view browser) { Of(browser).by_hand = true; }
+
+void Outcome::StartupPageChanged(std::string_view browser, int was) {
+  Of(browser).startup_page_was = was;
 }
 
 }  // namespace pirolan::browser

@@ -7,8 +7,8 @@ namespace pirolan {
 // The buffering every platform shares; SaveTarget is the platform's half.
 class SaveFile::Impl {
  public:
-  Impl(const std::string& path, std::size_t size_hint)
-      : target_(OpenSaveTarget(path)), buffer_(size_hint) {}
+  Impl(const std::string& path, std::size_t size_hint, NewFile access)
+      : target_(OpenSaveTarget(path, access)), buffer_(size_hint) {}
   void Write(std::string_view bytes) { buffer_.Put(bytes, out_); }
   void Commit() {
     buffer_.Drain(out_);
@@ -26,14 +26,14 @@ class SaveFile::Impl {
   WriteBuffer buffer_;
 };
 
-SaveFile::SaveFile(const std::string& path, std::size_t size_hint)
-    : impl_(std::make_unique<Impl>(path, size_hint)) {}
+SaveFile::SaveFile(const std::string& path, std::size_t size_hint, NewFile access)
+    : impl_(std::make_unique<Impl>(path, size_hint, access)) {}
 SaveFile::~SaveFile() = default;
 void SaveFile::Write(std::string_view bytes) { impl_->Write(bytes); }
 void SaveFile::Commit() { impl_->Commit(); }
 
-void WriteWholeFile(const std::string& path, std::string_view bytes) {
-  SaveFile file(path, bytes.size());
+void WriteWholeFile(const std::string& path, std::string_view bytes, NewFile access) {
+  SaveFile file(path, bytes.size(), access);
   file.Write(bytes);
   file.Commit();
 }

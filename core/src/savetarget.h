@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "pirolan/fileio.h"
+
 namespace pirolan {
 
 // Where a SaveFile's bytes go: the platform's half of saving, defined in its
@@ -22,6 +24,6 @@ class SaveTarget {
 };
 
 // Throws Error with the file-create message when path cannot be saved.
-std::unique_ptr<SaveTarget> OpenSaveTarget(const std::string& path);
+std::unique_ptr<SaveTarget> OpenSaveTarget(const std::string& path, NewFile access);
 
 }  // namespace pirolan

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -188,6 +189,13 @@ void MainWindow::MessageBox(const std::string& caption, const std::string& text,
 
 void MainWindow::CancelMouseCapture() {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+}
+
+bool MainWindow::SetClipboardText(const std::string& text) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) return false;
+  clipboard->setText(QString::fromStdString(text));
+  return true;
 }
 
 QWidget* MainWindow::DialogParent() { return isVisible() ? this : nullptr; }

@@ -51,6 +51,7 @@ class MainWindow final : public QWidget, public FormHost {
                   std::string& value) override;
   void MessageBox(const std::string& caption, const std::string& text, Icon icon) override;
   void CancelMouseCapture() override;
+  bool SetClipboardText(const std::string& text) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -36,12 +36,14 @@ class Owned {
 };
 
 inline void DeleteGdiObject(HGDIOBJ h) { ::DeleteObject(h); }
+inline void FreeGlobal(HGLOBAL h) { ::GlobalFree(h); }
 
 using FontHandle = Owned<HFONT, DeleteGdiObject>;
 using BitmapHandle = Owned<HBITMAP, DeleteGdiObject>;
 using IconHandle = Owned<HICON, ::DestroyIcon>;
 using MenuHandle = Owned<HMENU, ::DestroyMenu>;
 using WindowHandle = Owned<HWND, ::DestroyWindow>;
+using GlobalHandle = Owned<HGLOBAL, FreeGlobal>;
 
 // A window's device context (the screen's without one), for measuring text
 // and reading pixels.

@@ -6,6 +6,7 @@
 #include <exception>
 #include <utility>
 
+#include "clipboard.h"
 #include "input_query.h"
 #include "layout.h"
 #include "message.h"
@@ -359,5 +360,7 @@ void MainWindow::CancelMouseCapture() {
   }
   ::ReleaseCapture();
 }
+
+bool MainWindow::SetClipboardText(const std::string& text) { return PutOnClipboard(hwnd(), text); }
 
 }  // namespace pirolan::win32

@@ -47,6 +47,7 @@ class MainWindow final : public FormHost, private PageListEvents {
                   std::string& value) override;
   void MessageBox(const std::string& caption, const std::string& text, Icon icon) override;
   void CancelMouseCapture() override;
+  bool SetClipboardText(const std::string& text) override;
 
  private:
   void RowDropped(std::size_t from, std::size_t to) override;

@@ -6,10 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "outcome.h"
 #include "pirolan/browser.h"
 #include "pirolan/error.h"
+#include "pirolan/internet_explorer.h"
 #include "pirolan/wide.h"
-#include "pirolan/win32_calls.h"
 
 namespace pirolan {
 namespace {
@@ -120,9 +121,10 @@ class RegistryTest : public testing::Test {
 TEST_F(RegistryTest, WritesThePathAsStringWithItsNul) {
   CreateMainKey();
   const std::string path = "C:\\Programme\\Pirolan\\prl.htm";
-  EXPECT_EQ(SetIe(path).set(), std::vector<std::string>{"Internet Explorer"});
+  EXPECT_EQ(test::Summary(SetIe(path)), "Internet Explorer: 1 set");
   EXPECT_EQ(Value(), std::make_pair(DWORD{REG_SZ}, path + '\0'));
-  SetBrowserStartPage(path);  // no Firefox here: the value alone counts
+  // No Firefox here: the value alone counts.
+  EXPECT_EQ(test::Summary(SetBrowserStartPage(path)), "Internet Explorer: 1 set");
   EXPECT_EQ(Value(), std::make_pair(DWORD{REG_SZ}, path + '\0'));
   EXPECT_EQ(opened_, 2);
   EXPECT_EQ(closed_, 2);
@@ -139,7 +141,7 @@ TEST_F(RegistryTest, ReplacesAnOlderValueWithTheAnsiBytes) {
   const char old[] = "http://www.example.org/";
   ::RegSetValueExA(key, "Start Page", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), sizeof old);
   ::RegCloseKey(key);
-  EXPECT_TRUE(SetIe("C:\\M\xC3\xBCller\\prl.htm").failed().empty());
+  EXPECT_EQ(test::Summary(SetIe("C:\\M\xC3\xBCller\\prl.htm")), "Internet Explorer: 1 set");
   EXPECT_EQ(Value(), std::make_pair(DWORD{REG_SZ}, std::string("C:\\M\xFCller\\prl.htm") + '\0'));
   EXPECT_EQ(ansi_sets_, 1);
   EXPECT_EQ(wide_sets_, 0);
@@ -149,7 +151,7 @@ TEST_F(RegistryTest, ReplacesAnOlderValueWithTheAnsiBytes) {
 // never as a look-alike ("wd" for "w\u03B4") that names another folder.
 TEST_F(RegistryTest, PathWithoutAnAnsiFormIsStoredExactly) {
   CreateMainKey();
-  EXPECT_TRUE(SetIe("C:\\w\xCE\xB4\\prl.htm").failed().empty());
+  EXPECT_EQ(test::Summary(SetIe("C:\\w\xCE\xB4\\prl.htm")), "Internet Explorer: 1 set");
   EXPECT_EQ(WideValue(), L"C:\\w\u03B4\\prl.htm");
   EXPECT_EQ(Value().first, DWORD{REG_SZ});
   EXPECT_EQ(ansi_sets_, 0);
@@ -157,18 +159,11 @@ TEST_F(RegistryTest, PathWithoutAnAnsiFormIsStoredExactly) {
   EXPECT_EQ(closed_, 1);
 }
 
-// No key, no Internet Explorer: with nothing else set that is the failure
-// the program always reported, and the key is not made.
-TEST_F(RegistryTest, MissingKeyIsNotCreatedAndFails) {
-  const browser::Outcome outcome = SetIe("C:\\x\\prl.htm");
-  EXPECT_TRUE(outcome.set().empty());
-  EXPECT_TRUE(outcome.failed().empty());
-  try {
-    SetBrowserStartPage("C:\\x\\prl.htm");
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "Fehler beim Setzen der Daten für 'Start Page'");
-  }
+// No key, no Internet Explorer (and the window says it failed, as the
+// program always did); the key is not made.
+TEST_F(RegistryTest, MissingKeyIsNotCreatedAndIsNoBrowser) {
+  EXPECT_EQ(test::Summary(SetIe("C:\\x\\prl.htm")), "");
+  EXPECT_EQ(test::Summary(SetBrowserStartPage("C:\\x\\prl.htm")), "");
   EXPECT_FALSE(MainKeyExists());
   EXPECT_EQ(opened_, 0);
   EXPECT_EQ(closed_, 0);
@@ -177,17 +172,9 @@ TEST_F(RegistryTest, MissingKeyIsNotCreatedAndFails) {
 TEST_F(RegistryTest, FailedWriteStillClosesTheKeyAndIsReported) {
   CreateMainKey();
   win32::Registry().set = DeniedSet;
-  const browser::Outcome outcome = SetIe("C:\\x\\prl.htm");
-  ASSERT_EQ(outcome.failed().size(), 1u);
-  EXPECT_EQ(outcome.failed()[0],
-            std::make_pair(std::string("Internet Explorer"),
-                           std::string("Fehler beim Setzen der Daten für 'Start Page'")));
-  try {
-    SetBrowserStartPage("C:\\x\\prl.htm");
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "Fehler beim Setzen der Daten für 'Start Page'");
-  }
+  EXPECT_EQ(test::Summary(SetIe("C:\\x\\prl.htm")), "Internet Explorer: 0 set, value");
+  EXPECT_EQ(test::Summary(SetBrowserStartPage("C:\\x\\prl.htm")),
+            "Internet Explorer: 0 set, value");
   EXPECT_EQ(opened_, 2);
   EXPECT_EQ(closed_, 2);
 }

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpecialSaveTest,
                          [](const auto& p) { return std::string(p.param.name); });
 
 // The browser's files go through the same reader: a pipe in their place
-// costs that browser setting, never the program's life.
+// costs that browser's setting, never the program's life.
 struct BrowserFile {
   const char* name;
   const char* path;  // below the Firefox folder of the sandbox's home
@@ -105,14 +105,20 @@ TEST_P(BrowserFileTest, PipeIsSkippedAtOnce) {
       std::string(std::getenv("HOME")) + "/.mozilla/firefox/" + GetParam().path;
   MakeFifo(fifo);
   const Watchdog watchdog;
-  EXPECT_THROW(SetBrowserStartPage("/tmp/prl.htm"), Error);
+  const browser::Outcome outcome = SetBrowserStartPage("/tmp/prl.htm");
+  ASSERT_EQ(outcome.reports().size(), 1u);
+  EXPECT_EQ(outcome.reports()[0].set, 0);
+  ASSERT_EQ(outcome.reports()[0].failures.size(), 1u);
+  EXPECT_NE(outcome.reports()[0].failures[0].detail.find("Keine reguläre Datei"),
+            std::string::npos);
   EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrowserFileTest,
                          testing::Values(BrowserFile{"ProfilesIni", "profiles.ini"},
                                          BrowserFile{"InstallsIni", "installs.ini"},
-                                         BrowserFile{"UserJs", "test.default-esr/user.js"}),
+                                         BrowserFile{"UserJs", "test.default-esr/user.js"},
+                                         BrowserFile{"PrefsJs", "test.default-esr/prefs.js"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

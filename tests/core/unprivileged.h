@@ -1,12 +1,14 @@
 #pragma once
 
-// Runs a piece of a test as a user without privileges, for the checks that
-// root passes whatever the permissions say.
+// Users and processes for the POSIX tests: a piece of a test run as a user
+// without privileges, for the checks that root passes whatever the
+// permissions say, files given to that user, and a process that has ended.
 
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -16,6 +18,23 @@ namespace pirolan::test {
 inline constexpr uid_t kNobody = 65534;
 
 [[nodiscard]] inline bool CanActAsAnotherUser() { return ::geteuid() == 0; }
+
+// Gives dir and everything below it (links themselves, not what they name)
+// to kNobody.
+inline void GiveToNobody(const std::filesystem::path& dir) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    (void)::lchown(entry.path().c_str(), kNobody, kNobody);
+  }
+  (void)::lchown(dir.c_str(), kNobody, kNobody);
+}
+
+// A process id that belonged to a process a moment ago.
+inline pid_t DeadPid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
 
 // Runs f in a child process with kNobody's user and group ids and returns
 // what f returned, or why the child did not get that far.

@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "pirolan/firefox.h"
+#include "pirolan/firefox_prefs.h"
 
 namespace {
 

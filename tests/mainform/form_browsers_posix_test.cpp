@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 
@@ -32,22 +31,25 @@ class BoxHost : public FormHost {
     boxes.emplace_back(text, icon);
   }
   void CancelMouseCapture() override {}
+  bool SetClipboardText(const std::string& text) override {
+    clipboard.push_back(text);
+    return true;
+  }
 
   std::vector<std::pair<std::string, Icon>> boxes;
+  std::vector<std::string> clipboard;
 };
 
-// Firefox is set, Chromium runs: after the page and Firefox are written,
-// one error box names Chromium and why; no confirmation.
+// Firefox is set, Chromium runs (on another machine sharing this home):
+// after the page and Firefox are written, one error box names Chromium, why
+// and what to do; the page's address is on the clipboard. No confirmation.
 TEST(CreateWithBrowsersTest, ABrowserThatCannotBeSetGetsOneErrorBoxAfterTheRest) {
   test::BrowserSandbox browser;  // HOME with a Firefox profile
   const fs::path chromium = fs::path(std::getenv("HOME")) / ".config/chromium";
   fs::create_directories(chromium / "Default");
   test::WriteBytes((chromium / "First Run").string(), "");
   test::WriteBytes((chromium / "Default/Preferences").string(), "{}");
-  std::array<char, 256> host{};
-  ::gethostname(host.data(), host.size() - 1);
-  fs::create_symlink(std::string(host.data()) + "-" + std::to_string(::getpid()),
-                     chromium / "SingletonLock");
+  fs::create_symlink("elsewhere.example-4711", chromium / "SingletonLock");
 
   test::TempDir dir;
   const std::string program_dir = dir.path().string() + "/";
@@ -64,7 +66,10 @@ TEST(CreateWithBrowsersTest, ABrowserThatCannotBeSetGetsOneErrorBoxAfterTheRest)
             "Browser:\nChromium: Der Browser läuft gerade und würde die Startseite überschreiben "
             "(" +
                 chromium.string() +
-                "). Bitte schließen Sie ihn und klicken Sie erneut auf \"Erstellen\"");
+                "). Bitte schließen Sie ihn und klicken Sie erneut auf \"Erstellen\".\nDie "
+                "Adresse der Seite, \"file://" +
+                program_dir + "prl.htm\", ist in der Zwischenablage.");
+  EXPECT_EQ(host_.clipboard, std::vector<std::string>{"file://" + program_dir + "prl.htm"});
   EXPECT_NE(test::ReadBytes(program_dir + "prl.htm").find("http://a/"), std::string::npos);
   EXPECT_EQ(browser.StartPage(), program_dir + "prl.htm");
   EXPECT_EQ(test::ReadBytes((chromium / "Default/Preferences").string()), "{}");

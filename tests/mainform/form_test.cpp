@@ -77,6 +77,10 @@ class FakeHost : public FormHost {
     boxes.push_back({caption, text, icon});
   }
   void CancelMouseCapture() override { ++capture_cancels; }
+  bool SetClipboardText(const std::string& text) override {
+    clipboard.push_back(text);
+    return true;
+  }
 
   int resets = 0;
   std::vector<std::size_t> inserted;
@@ -88,6 +92,7 @@ class FakeHost : public FormHost {
   std::deque<std::optional<std::string>> answers;
   std::vector<Box> boxes;
   int capture_cancels = 0;
+  std::vector<std::string> clipboard;
 };
 
 std::string Sep() { return std::string(1, test::kSep); }
@@ -798,6 +803,7 @@ TEST_F(FormTest, CreateWritesPageSetsStartPageAndConfirmsEachTime) {
     EXPECT_EQ(host_.boxes.back(),
               (Box{"Pirolan 1.0", "Ihre Startseite wurde gespeichert!", FormHost::Icon::None}));
   }
+  EXPECT_TRUE(host_.clipboard.empty());  // nothing for the user to paste
   EXPECT_EQ(test::ReadBytes(ListFile()), "http://a/\r\nhttp://b/\r\n");
 }
 

@@ -30,9 +30,11 @@ BrowserSandbox::BrowserSandbox(bool with_profile) : state_(std::make_unique<Stat
 BrowserSandbox::~BrowserSandbox() { setenv("HOME", state_->old_home.c_str(), 1); }
 
 std::string BrowserSandbox::StartPage() const {
-  const std::string js = ReadBytes((state_->profile / "user.js").string());
+  // Firefox keeps it in prefs.js; a user.js that sets it would win.
   const std::string key = "user_pref(\"browser.startup.homepage\", \"";
-  const std::size_t at = js.find(key);
+  std::string js = ReadBytes((state_->profile / "user.js").string());
+  if (js.find(key) == std::string::npos) js = ReadBytes((state_->profile / "prefs.js").string());
+  const std::size_t at = js.rfind(key);
   if (at == std::string::npos) return {};
   const std::size_t from = at + key.size();
   // The value is a file: URL; the browser opens the file it names.

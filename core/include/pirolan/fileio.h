@@ -15,6 +15,12 @@ namespace pirolan {
 // Reads a whole existing file; throws Error with the file-open message.
 Bytes ReadWholeFile(const std::string& path);
 
+// Who may read a file that a save makes new: everyone (as the system's
+// defaults say), or its owner only, as browsers keep their settings. On
+// POSIX an OwnerOnly file is created 0600; a file that exists keeps its
+// mode. Windows gives a new file its folder's rights either way.
+enum class NewFile { Shared, OwnerOnly };
+
 // Writes a file as a whole or not at all: the bytes go to a temporary file
 // beside the target, and only Commit flushes it to disk and renames it over
 // the target, so a crash or a failed write never leaves a damaged or missing
@@ -25,7 +31,7 @@ class SaveFile {
  public:
   // Throws Error with the file-create message when the target is read-only or
   // the temporary file cannot be created. size_hint bounds the buffer.
-  SaveFile(const std::string& path, std::size_t size_hint);
+  SaveFile(const std::string& path, std::size_t size_hint, NewFile access = NewFile::Shared);
   SaveFile(const SaveFile&) = delete;
   SaveFile& operator=(const SaveFile&) = delete;
   ~SaveFile();
@@ -42,7 +48,8 @@ class SaveFile {
 };
 
 // Replaces the file at path by one holding exactly bytes, as SaveFile does.
-void WriteWholeFile(const std::string& path, std::string_view bytes);
+void WriteWholeFile(const std::string& path, std::string_view bytes,
+                    NewFile access = NewFile::Shared);
 
 // The absolute form of path, as used in the messages.
 std::string AbsolutePath(const std::string& path);
