@@ -22,6 +22,8 @@ ctest --test-dir build/native --output-on-failure -j2
 
 step "the user.js table in a real Firefox ESR"
 python3 tests/firefox/check_userjs.py build/native/tests/firefox/prefs_tool tests/firefox/userjs
+step "the home page in prefs.js, as a real Firefox ESR opens and keeps it"
+python3 tests/firefox/check_prefsjs.py build/native/tests/firefox/prefs_tool
 
 step "32-bit core tests (i386 Linux under qemu-i386)"
 configure build/i386 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=Release \

@@ -1,16 +1,22 @@
-// The user.js code on the command line, for checking it against a real
-// Firefox (check_userjs.py):
+// The pref file code on the command line, for checking it against a real
+// Firefox (check_userjs.py, check_prefsjs.py):
 //   prefs_tool rewrite URL < user.js   the file with URL as its home page
 //   prefs_tool active < prefs          "name<TAB>value" for each pref the
 //                                      file sets as the user's value, the
 //                                      last statement winning; bytes that
 //                                      are not printable ASCII as \xNN
+//   prefs_tool set URL ROOT            sets URL in the profile the
+//                                      installations under ROOT (the folder
+//                                      of profiles.ini) start with, as the
+//                                      program does; prints what came of it
 #include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <map>
 #include <string>
 
+#include "outcome.h"
+#include "pirolan/firefox.h"
 #include "pirolan/firefox_prefs.h"
 
 namespace {
@@ -34,6 +40,12 @@ std::string Printable(const std::string& bytes) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "set" && argc == 4) {
+    pirolan::browser::Outcome outcome;
+    pirolan::firefox::SetStartPage(argv[2], {argv[3]}, outcome);
+    std::cout << pirolan::test::Summary(outcome) << '\n';
+    return 0;
+  }
   std::string in((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
   if (mode == "rewrite" && argc == 3) {
     std::cout << pirolan::firefox::WithHomepage(in, argv[2]);
@@ -49,6 +61,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  std::cerr << "usage: prefs_tool rewrite URL < user.js | prefs_tool active < prefs.js\n";
+  std::cerr << "usage: prefs_tool rewrite URL < user.js | prefs_tool active < prefs.js | "
+               "prefs_tool set URL ROOT\n";
   return 2;
 }
