@@ -43,7 +43,10 @@ std::vector<std::string> SetNames(const std::vector<Report>& reports) {
 
 std::string HowToSet(std::string_view browser) {
   for (const msg::StartPageMenu& menu : msg::kStartPageMenus) {
-    if (menu.browser == browser) return " " + Sentence(Format(msg::kSetItYourself, {menu.steps}));
+    if (menu.browser != browser) continue;
+    std::string how(1, ' ');
+    how += Sentence(Format(msg::kSetItYourself, {menu.steps}));
+    return how;
   }
   return {};
 }
@@ -72,13 +75,19 @@ std::string FailureLine(const Report& r) {
   const browser::Failure& first = r.failures.front();
   std::string line = r.browser + ": " + Sentence(ReasonText(first));
   if (const std::size_t more = r.failures.size() - 1; more > 0) {
-    line += " " + Sentence(more == 1 ? std::string(msg::kOneMoreProfile)
-                                     : Format(msg::kMoreProfiles, {std::to_string(more)}));
+    line += ' ';
+    line += Sentence(more == 1 ? std::string(msg::kOneMoreProfile)
+                               : Format(msg::kMoreProfiles, {std::to_string(more)}));
   }
   // A running browser is closed and "Erstellen" clicked again; anything else
   // is set by hand.
   if (first.reason == Reason::kMessage) line += HowToSet(r.browser);
   return line;
+}
+
+// A browser that takes no start page from another program.
+std::string ByHandLine(const Report& r) {
+  return r.browser + ": " + Sentence(std::string(msg::kByHand)) + HowToSet(r.browser);
 }
 
 }  // namespace
@@ -109,20 +118,19 @@ CreateMessage CreateText(const browser::Outcome& outcome, bool address_on_clipbo
   for (const Report& r : reports) {
     if (!r.startup_page_was) continue;
     const auto was = *r.startup_page_was == 0 ? msg::kStartupWasBlank : msg::kStartupWasSession;
-    message.text += "\n" + Sentence(Format(was, {r.browser}));
+    message.text += '\n';
+    message.text += Sentence(Format(was, {r.browser}));
   }
   for (const Report& r : reports) {
     // With nothing set, the first line already says Internet Explorer's failure.
     if (!WantsHand(r) && (set.empty() || r.failures.empty())) continue;
-    message.text += "\n";
-    message.text += r.failures.empty() ? r.browser + ": " + Sentence(std::string(msg::kByHand)) +
-                                             HowToSet(r.browser)
-                                       : FailureLine(r);
+    message.text += '\n';
+    message.text += r.failures.empty() ? ByHandLine(r) : FailureLine(r);
   }
   if (NeedsAddress(outcome)) {
-    message.text +=
-        "\n" + Sentence(Format(address_on_clipboard ? msg::kOnClipboard : msg::kAddressIs,
-                               {outcome.url()}));
+    message.text += '\n';
+    message.text += Sentence(
+        Format(address_on_clipboard ? msg::kOnClipboard : msg::kAddressIs, {outcome.url()}));
   }
   return message;
 }

@@ -150,6 +150,14 @@ class Driver:
         would, then presses Ctrl+V in the focused field."""
         raise NotImplementedError
 
+    def clipboard_text(self) -> str | None:
+        """The clipboard's text, read by another program as a paste would."""
+        raise NotImplementedError
+
+    def page_url(self, page_file) -> str:
+        """The file: URL the program gives the browsers for the page file."""
+        raise NotImplementedError
+
     def rename_program_folder(self, new_name) -> Paths:
         """Renames the folder holding the running program to new_name, in
         the same parent folder; returns the paths the program must use now."""

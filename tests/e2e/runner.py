@@ -80,7 +80,8 @@ class Run:
         return data.replace(b"{server}", self.server.address.encode())
 
     def pattern(self, regex):
-        for key, value in (("{list}", self.paths.list_file), ("{page}", self.paths.page_file)):
+        for key, value in (("{list}", self.paths.list_file), ("{page}", self.paths.page_file),
+                           ("{page_url}", self.d.page_url(self.paths.page_file))):
             regex = regex.replace(key, re.escape(value))
         return regex
 
@@ -144,6 +145,10 @@ class Run:
             if box.text is not None and not re.fullmatch(self.pattern(step.text), box.text, re.S):
                 self.problems.append(f"box text {box.text!r}")
             d.close_box()
+        elif isinstance(step, sc.Clipboard):
+            held = d.clipboard_text()
+            if not re.fullmatch(self.pattern(step.text), held or "", re.S):
+                self.problems.append(f"the clipboard holds {held!r}")
         elif isinstance(step, sc.RenameProgramFolder):
             self.paths = d.rename_program_folder(step.new_name)
         elif isinstance(step, sc.NoBox):

@@ -6,8 +6,9 @@ the actions on the real program. Texts are UTF-8; file contents are bytes as
 the program must write them (Windows-1252, CR LF).
 
 Placeholders, filled in per run: {list} the list file's full path, {page} the
-start page file's full path, {server} the address of the local web server
-that the browser check uses ("http://127.0.0.1:<port>").
+start page file's full path, {page_url} the file: URL the program gives the
+browsers for it, {server} the address of the local web server that the
+browser check uses ("http://127.0.0.1:<port>").
 """
 
 from dataclasses import dataclass, field
@@ -103,6 +104,13 @@ class Box:
     expression the box's text must match in full, checked where the driver can
     read box texts."""
     kind: str
+    text: str
+
+
+@dataclass(frozen=True)
+class Clipboard:
+    """The clipboard holds a text matching the regular expression `text` in
+    full, as another program pastes it."""
     text: str
 
 
@@ -330,8 +338,36 @@ SCENARIOS = [
              steps=[MainWindow(), Click("BitBtn3"),
                     Box("error", r"Ihre Startseite wurde gespeichert und in Firefox eingetragen, "
                                  r"aber nicht in jedem Browser:\nChromium: Der Browser läuft "
-                                 r"gerade .*"),
-                    NoBox()],
+                                 r"gerade .*\"Erstellen\"\.\nDie Adresse der Seite, "
+                                 r"\"{page_url}\", ist in der Zwischenablage\."),
+                    Clipboard(r"{page_url}"), NoBox()],
+             list_after=A, untouched=True,
+             page_entries=[b"http://a.example/"],
+             start_page_set=True),
+    Scenario("create while Firefox runs: Chromium is set, Firefox left alone and named",
+             running=["Firefox"], not_on={"wine": "the Wine driver runs no Firefox"},
+             list_file=A,
+             steps=[MainWindow(), Click("BitBtn3"),
+                    Box("error", r"Ihre Startseite wurde gespeichert und in Chromium eingetragen, "
+                                 r"aber nicht in jedem Browser:\nFirefox: Der Browser läuft "
+                                 r"gerade .*\"Erstellen\"\.\nDie Adresse der Seite, "
+                                 r"\"{page_url}\", ist in der Zwischenablage\."),
+                    Clipboard(r"{page_url}"), NoBox()],
+             list_after=A, untouched=True,
+             page_entries=[b"http://a.example/"],
+             start_page_set=True),
+    # Edge and Chrome take no start page from another program on Windows:
+    # named, with the way to set it, and the page's address on the clipboard.
+    Scenario("create with Edge and Chrome on Windows: each named with how to set it",
+             profile=["Internet Explorer", "Firefox", "Microsoft Edge", "Google Chrome"],
+             not_on={"linux": "the Chromium family is set on Linux"},
+             list_file=A,
+             steps=[MainWindow(), Click("BitBtn3"),
+                    Box("info", r"Ihre Startseite wurde gespeichert!\nMicrosoft Edge: Dieser "
+                                r"Browser lässt andere Programme seine Startseite nicht setzen\. "
+                                r"So tragen Sie .*\nGoogle Chrome: .*\nDie Adresse der Seite, "
+                                r"\"{page_url}\", ist in der Zwischenablage\."),
+                    Clipboard(r"{page_url}"), NoBox()],
              list_after=A, untouched=True,
              page_entries=[b"http://a.example/"],
              start_page_set=True),

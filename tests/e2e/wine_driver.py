@@ -11,10 +11,11 @@ import re
 import shutil
 import subprocess
 import time
+import urllib.parse
 
 from driver import DriverError, Paths, SeenBox
 from linux_driver import (MWM_CLOSE, MWM_MAXIMIZE, MWM_MINIMIZE, MWM_RESIZE, SCREEN, LinuxDriver,
-                          X11Messages, dark_lines, file_url_path)
+                          X11Messages, dark_lines, file_url_path, firefox_homepage)
 
 WINE = os.environ.get("WINE", "/usr/lib/wine/wine64")
 WINESERVER = os.environ.get("WINESERVER", "/usr/lib/wine/wineserver")
@@ -30,6 +31,10 @@ FIREFOX_INSTALL = "308046B0AF4A39CB"
 FIREFOX_USED = "Profiles/e2e0001.default-release"
 FIREFOX_PLACEHOLDER = "Profiles/e2e0002.default"
 FIREFOX_PREFS = 'user_pref("browser.shell.checkDefaultBrowser", false);\r\n'
+# The Chromium family's data folders below %LOCALAPPDATA%, made when a
+# scenario names the browser: the program must name it and never write there.
+CHROMIUM_FOLDERS = {"Microsoft Edge": r"Microsoft\Edge\User Data",
+                    "Google Chrome": r"Google\Chrome\User Data"}
 # A fixed (dialog) frame is 3 pixels on every side, in Windows as in Wine.
 FIXED_FRAME = 3
 # Each box's stop icon is its only strongly red thing.
@@ -127,6 +132,8 @@ class WineDriver(LinuxDriver):
                   str(self.dpi), "/f")
         app_data = self._run(WINE, "cmd", "/c", "echo %APPDATA%").strip()
         self.firefox_root = os.path.join(self._unix_path(app_data), "Mozilla", "Firefox")
+        self.local_app_data = self._unix_path(
+            self._run(WINE, "cmd", "/c", "echo %LOCALAPPDATA%").strip())
 
     def close_session(self):
         self._run(WINESERVER, "-k", check=False)
@@ -159,6 +166,12 @@ class WineDriver(LinuxDriver):
                 self._reg("add", BROWSER_KEY, "/v", name, "/d", value, "/f")
         if scenario.has("Firefox"):
             self._make_firefox_profiles()
+        for browser, folder in CHROMIUM_FOLDERS.items():
+            path = os.path.join(self.local_app_data, *folder.split("\\"))
+            shutil.rmtree(os.path.dirname(path), ignore_errors=True)
+            # Only where a scenario names it: every other one has none.
+            if isinstance(scenario.profile, list) and browser in scenario.profile:
+                os.makedirs(path)
         return paths
 
     def _make_firefox_profiles(self):
@@ -433,12 +446,21 @@ class WineDriver(LinuxDriver):
         with open(path, encoding="utf-8", errors="replace", newline="") as f:
             return f.read()
 
+    def clipboard_text(self):
+        """Read by another Windows program, as it would paste it."""
+        return self._probe("clipboard").removesuffix("\n")
+
+    def page_url(self, page_file):
+        """The page's Windows path as the program writes its file: URL."""
+        windows = self._run(WINE, "winepath", "-w", page_file).strip().replace("\\", "/")
+        return "file:///" + windows[:2] + urllib.parse.quote(windows[2:].encode(), safe="/")
+
     def start_pages(self):
         """Internet Explorer's "Start Page" value (a plain path) and the home
         page of Firefox's installation profile (a file: URL)."""
-        found = re.search(r'user_pref\("browser\.startup\.homepage", "file:///([^"]*)"\);',
-                          self._user_js() or "")
-        firefox = file_url_path("file://" + found.group(1)) if found else None
+        firefox = firefox_homepage(os.path.join(self.firefox_root, FIREFOX_USED))
+        if firefox and firefox.startswith("file:///"):
+            firefox = file_url_path("file://" + firefox[len("file:///"):])
         return {"Internet Explorer": self._windows_to_unix(self._browser_values().get("Start Page")),
                 "Firefox": self._windows_to_unix(firefox)}
 
@@ -447,6 +469,10 @@ class WineDriver(LinuxDriver):
 
     def browser_problems(self):
         problems = []
+        for browser, folder in CHROMIUM_FOLDERS.items():
+            path = os.path.join(self.local_app_data, *folder.split("\\"))
+            if os.path.isdir(path) and os.listdir(path):
+                problems.append(f"{browser}'s data folder was written")
         if not self.scenario.has("Internet Explorer"):
             if "HKEY_CURRENT_USER" in self._reg("query", BROWSER_KEY):
                 problems.append("the browser key was created")
@@ -458,8 +484,8 @@ class WineDriver(LinuxDriver):
             if os.path.exists(self.firefox_root):
                 problems.append("a Firefox folder was made")
             return problems
-        if FIREFOX_PREFS not in (self._user_js() or ""):
-            problems.append("Firefox's user.js lost the user's prefs")
+        if self._user_js() != FIREFOX_PREFS:
+            problems.append("Firefox's user.js changed")
         placeholder = os.path.join(self.firefox_root, FIREFOX_PLACEHOLDER)
         if sorted(os.listdir(placeholder)) != ["times.json"]:
             problems.append(f"the placeholder profile holds {sorted(os.listdir(placeholder))}")

@@ -7,8 +7,10 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <chrono>
+#include <cstdlib>
 
 #include "fixture.h"
 #include "pirolan/error.h"
@@ -45,6 +47,7 @@ class CommandsTest : public QObject {
   void createWithEmptyListDoesNothing();
   void createWritesPageSetsStartPageAndConfirms();
   void createWithoutBrowserProfileReportsIt();
+  void createNamesManyFailedProfilesInABoxThatFits();
 
  private:
   static void twins();
@@ -332,6 +335,44 @@ void CommandsTest::createWithoutBrowserProfileReportsIt() {
                                        QMessageBox::Critical,
                                        {"OK"},
                                        true}));
+}
+
+// Sixty profiles whose settings cannot be read once made a box taller than
+// the screen, its OK button out of reach; the page's address goes to the
+// clipboard, for the user to paste into the browser's settings.
+void CommandsTest::createNamesManyFailedProfilesInABoxThatFits() {
+  WindowFixture f;
+  const fs::path chromium = fs::path(std::getenv("HOME")) / ".config/chromium";
+  std::string listed;
+  for (int i = 0; i < 60; ++i) {
+    const std::string name = "Profile " + std::to_string(i);
+    fs::create_directories(chromium / name);
+    WriteBytes((chromium / name / "Preferences").string(), "[broken]");
+    listed += (i > 0 ? ",\"" : "\"") + name + "\":{}";
+  }
+  WriteBytes((chromium / "First Run").string(), "");
+  WriteBytes((chromium / "Local State").string(), R"({"profile":{"info_cache":{)" + listed + "}}}");
+  f.Show("http://a/\r\n");
+  QRect box;
+  QRect screen;
+  f.modals.Then([&](QWidget* dialog) {
+    box = dialog->frameGeometry();
+    screen = dialog->screen()->availableGeometry();
+    QTest::keyClick(dialog, Qt::Key_Return);
+  });
+  QTest::mouseClick(f.window().ui().BitBtn3, Qt::LeftButton);
+  QVERIFY(f.modals.Done());
+  QCOMPARE(f.modals.boxes.size(), std::size_t{1});
+  QCOMPARE(f.modals.boxes[0].icon, QMessageBox::Critical);
+  QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("box %1x%2 on a screen of %3x%4")
+                                                .arg(box.width())
+                                                .arg(box.height())
+                                                .arg(screen.width())
+                                                .arg(screen.height())));
+  const QString url = QStringLiteral("file://") + QString::fromStdString(f.PageFile());
+  QVERIFY(f.modals.boxes[0].text.endsWith(
+      QStringLiteral("Die Adresse der Seite, \"%1\", ist in der Zwischenablage.").arg(url)));
+  QCOMPARE(QGuiApplication::clipboard()->text(), url);
 }
 
 }  // namespace pirolan::test

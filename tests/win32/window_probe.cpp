@@ -9,6 +9,8 @@
 //                              corner in screen pixels
 //   window_probe.exe rowheight the height of the list's rows, -1 without rows
 //   window_probe.exe field     the text in the input dialog's field
+//   window_probe.exe clipboard the clipboard's Unicode text, as another
+//                              program pastes it
 // A list view's row text is asked for with LVM_GETITEMTEXT; its LVITEM and
 // text buffer (or LVM_GETITEMRECT's RECT) must live in the program's own
 // memory, so they are put there.
@@ -159,6 +161,20 @@ int Field(HWND dialog) {
   return 0;
 }
 
+int Clipboard() {
+  if (!::OpenClipboard(nullptr)) return 1;
+  int code = 1;
+  if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+    if (const auto* text = static_cast<const wchar_t*>(::GlobalLock(data)); text != nullptr) {
+      Print(Utf8(text) + "\n");
+      ::GlobalUnlock(data);
+      code = 0;
+    }
+  }
+  ::CloseClipboard();
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,6 +184,7 @@ int main(int argc, char** argv) {
     return Client(FindWith(std::string_view(argv[2]) == "input" ? IDC_VALUE : IDC_LISTBOX1));
   }
   if (what == "field") return Field(FindWith(IDC_VALUE));
+  if (what == "clipboard") return Clipboard();
   const HWND main = FindWith(IDC_LISTBOX1);
   if (main == nullptr) return 1;
   const HWND list = ::GetDlgItem(main, IDC_LISTBOX1);
@@ -183,7 +200,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (what == "rowheight") return RowHeight(list);
-  std::fputs("usage: window_probe.exe rows|selected|rects|rowheight|field|client main|input\n",
-             stderr);
+  std::fputs(
+      "usage: window_probe.exe rows|selected|rects|rowheight|field|clipboard|client main|input\n",
+      stderr);
   return 2;
 }

@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <array>
@@ -28,6 +29,7 @@
 #include "handles.h"
 #include "main_window.h"
 #include "pictures.h"
+#include "pirolan/browser.h"
 #include "pirolan/error.h"
 #include "pirolan/wide.h"
 #include "platform.h"
@@ -1094,6 +1096,53 @@ TEST_F(WindowTest, CreateWritesThePageSetsTheStartPageAndConfirms) {
     const std::string page = test::ReadBytes(PageFile());
     EXPECT_NE(page.find("http://b/"), std::string::npos);
   }
+}
+
+// The clipboard's Unicode text, as another program pastes it.
+std::wstring ClipboardText() {
+  std::wstring text;
+  if (!::OpenClipboard(nullptr)) return L"(busy)";
+  if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+    if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data)); chars != nullptr) {
+      text = chars;
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
+// Edge and Chrome take no start page from another program: the box keeps
+// the confirmation as its first line, says how to set each by hand, and the
+// page's address is on the clipboard.
+TEST_F(WindowTest, CreateNamesEdgeAndChromeForTheUserToSet) {
+  PWSTR local = nullptr;
+  ASSERT_TRUE(SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local)));
+  const fs::path local_app_data(local);
+  ::CoTaskMemFree(local);
+  const std::array<fs::path, 2> made = {local_app_data / L"Microsoft\\Edge\\User Data",
+                                        local_app_data / L"Google\\Chrome\\User Data"};
+  for (const fs::path& dir : made) fs::create_directories(dir);
+  Open("http://a/\r\n");
+  Click(IDC_BITBTN3);
+  for (const fs::path& dir : made) {
+    EXPECT_TRUE(fs::is_empty(dir));  // never written
+    fs::remove_all(dir.parent_path());
+  }
+  ASSERT_EQ(robot_.boxes.size(), 1u);
+  const std::wstring url = Wide(browser::FileUrl(PageFile()));
+  EXPECT_EQ(robot_.boxes[0].text,
+            L"Ihre Startseite wurde gespeichert!\nMicrosoft Edge: Dieser Browser lässt andere "
+            L"Programme seine Startseite nicht setzen. So tragen Sie die Startseite selbst ein: "
+            L"Einstellungen → Start, Startseite und neue Registerkarten → Diese Seiten öffnen → "
+            L"Neue Seite hinzufügen.\nGoogle Chrome: Dieser Browser lässt andere Programme seine "
+            L"Startseite nicht setzen. So tragen Sie die Startseite selbst ein: Einstellungen → "
+            L"Beim Start → Bestimmte Seite oder Seiten öffnen → Neue Seite hinzufügen.\nDie "
+            L"Adresse der Seite, \"" +
+                url + L"\", ist in der Zwischenablage.");
+  EXPECT_FALSE(robot_.boxes[0].any_icon);
+  EXPECT_EQ(ClipboardText(), url);
+  EXPECT_EQ(browser_->StartPage(), PageFile());
 }
 
 TEST_F(WindowTest, CreateWithAnEmptyListDoesNothing) {
