@@ -26,7 +26,7 @@ const std::string kChromiumSteps =
     " So tragen Sie die Startseite selbst ein: Einstellungen → Beim Start → Bestimmte Seite oder "
     "Seiten öffnen → Neue Seite hinzufügen.";
 const std::string kOnClipboard =
-    "Die Adresse der Seite, \"" + kUrl + "\", ist in der Zwischenablage.";
+    std::string("Die Adresse der Seite, \"") + kUrl + "\", ist in der Zwischenablage.";
 
 struct TextCase {
   const char* name;
@@ -49,7 +49,7 @@ TEST_P(CreateTextTest, SaysWhatBecameOfEachBrowser) {
 }
 
 void Broken(Outcome& o, const std::string& profile) {
-  o.Failed("Chromium", {Reason::kMessage, "Datei \"/h/c/" + profile +
+  o.Failed("Chromium", {Reason::kMessage, std::string("Datei \"/h/c/") + profile +
                                               "/Preferences\" enthält keine lesbaren "
                                               "Einstellungen und bleibt unverändert"});
 }
@@ -76,8 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                    o.Set("Firefox");
                    o.Failed("Internet Explorer", {Reason::kValue, {}});
                  },
-                 "Ihre Startseite wurde gespeichert und in Firefox eingetragen, aber nicht in "
-                 "jedem Browser:\nInternet Explorer: " +
+                 std::string(
+                     "Ihre Startseite wurde gespeichert und in Firefox eingetragen, aber nicht in "
+                     "jedem Browser:\nInternet Explorer: ") +
                      kNoneSet + ".",
                  true},
         TextCase{"RunningChromium",
@@ -85,18 +86,20 @@ INSTANTIATE_TEST_SUITE_P(
                    o.Set("Firefox");
                    o.Failed("Chromium", {Reason::kRunning, "/h/.config/chromium"});
                  },
-                 "Ihre Startseite wurde gespeichert und in Firefox eingetragen, aber nicht in "
-                 "jedem Browser:\nChromium: " +
-                     kRunning + "\n" + kOnClipboard,
+                 std::string(
+                     "Ihre Startseite wurde gespeichert und in Firefox eingetragen, aber nicht in "
+                     "jedem Browser:\nChromium: ") +
+                     kRunning + std::string("\n") + kOnClipboard,
                  true},
         TextCase{"RunningChromiumNoClipboard",
                  [](Outcome& o) {
                    o.Set("Firefox");
                    o.Failed("Chromium", {Reason::kRunning, "/h/.config/chromium"});
                  },
-                 "Ihre Startseite wurde gespeichert und in Firefox eingetragen, aber nicht in "
-                 "jedem Browser:\nChromium: " +
-                     kRunning + "\nDie Adresse der Seite lautet \"" + kUrl + "\".",
+                 std::string(
+                     "Ihre Startseite wurde gespeichert und in Firefox eingetragen, aber nicht in "
+                     "jedem Browser:\nChromium: ") +
+                     kRunning + std::string("\nDie Adresse der Seite lautet \"") + kUrl + "\".",
                  true, false},
         // One of two profiles: the browser is named once, with the count.
         TextCase{"OneOfTwoProfiles",
@@ -104,28 +107,31 @@ INSTANTIATE_TEST_SUITE_P(
                    o.Set("Chromium");
                    Broken(o, "P1");
                  },
-                 "Ihre Startseite wurde gespeichert und in Chromium (1 von 2 Profilen) "
-                 "eingetragen, aber nicht in jedem Browser:\nChromium: " +
-                     kBroken + kChromiumSteps + "\n" + kOnClipboard,
+                 std::string("Ihre Startseite wurde gespeichert und in Chromium (1 von 2 Profilen) "
+                             "eingetragen, aber nicht in jedem Browser:\nChromium: ") +
+                     kBroken + kChromiumSteps + std::string("\n") + kOnClipboard,
                  true},
         // Sixty failed profiles make one line, so the box fits on the screen.
         TextCase{"SixtyProfiles",
                  [](Outcome& o) {
                    o.Set("Firefox");
-                   for (int i = 1; i <= 60; ++i) Broken(o, "P" + std::to_string(i));
+                   for (int i = 1; i <= 60; ++i)
+                     Broken(o, std::string("P").append(std::to_string(i)));
                  },
-                 "Ihre Startseite wurde gespeichert und in Firefox eingetragen, aber nicht in "
-                 "jedem Browser:\nChromium: " +
-                     kBroken + " Auch 59 weitere Profile blieben ohne sie." + kChromiumSteps +
-                     "\n" + kOnClipboard,
+                 std::string(
+                     "Ihre Startseite wurde gespeichert und in Firefox eingetragen, aber nicht in "
+                     "jedem Browser:\nChromium: ") +
+                     kBroken + std::string(" Auch 59 weitere Profile blieben ohne sie.") +
+                     kChromiumSteps + std::string("\n") + kOnClipboard,
                  true},
         TextCase{"NothingSetTwoFailed",
                  [](Outcome& o) {
                    Broken(o, "P1");
                    Broken(o, "P2");
                  },
-                 kNoneSet + "\nChromium: " + kBroken + " Auch ein weiteres Profil blieb ohne sie." +
-                     kChromiumSteps + "\n" + kOnClipboard,
+                 kNoneSet + std::string("\nChromium: ") + kBroken +
+                     std::string(" Auch ein weiteres Profil blieb ohne sie.") + kChromiumSteps +
+                     std::string("\n") + kOnClipboard,
                  true},
         // Windows: Edge and Chrome take no start page from another program.
         TextCase{"EdgeAndChromeBesideInternetExplorer",
@@ -135,19 +141,21 @@ INSTANTIATE_TEST_SUITE_P(
                    o.ByHand("Google Chrome");
                  },
                  kSaved +
-                     "\nMicrosoft Edge: Dieser Browser lässt andere Programme seine Startseite "
-                     "nicht setzen. So tragen Sie die Startseite selbst ein: Einstellungen → "
-                     "Start, Startseite und neue Registerkarten → Diese Seiten öffnen → Neue "
-                     "Seite hinzufügen.\nGoogle Chrome: Dieser Browser lässt andere Programme "
-                     "seine Startseite nicht setzen." +
-                     kChromiumSteps + "\n" + kOnClipboard,
+                     std::string(
+                         "\nMicrosoft Edge: Dieser Browser lässt andere Programme seine Startseite "
+                         "nicht setzen. So tragen Sie die Startseite selbst ein: Einstellungen → "
+                         "Start, Startseite und neue Registerkarten → Diese Seiten öffnen → Neue "
+                         "Seite hinzufügen.\nGoogle Chrome: Dieser Browser lässt andere Programme "
+                         "seine Startseite nicht setzen.") +
+                     kChromiumSteps + std::string("\n") + kOnClipboard,
                  false},
         TextCase{"EdgeAlone", [](Outcome& o) { o.ByHand("Microsoft Edge"); },
                  kNoneSet +
-                     "\nMicrosoft Edge: Dieser Browser lässt andere Programme seine Startseite "
-                     "nicht setzen. So tragen Sie die Startseite selbst ein: Einstellungen → "
-                     "Start, Startseite und neue Registerkarten → Diese Seiten öffnen → Neue "
-                     "Seite hinzufügen.\n" +
+                     std::string(
+                         "\nMicrosoft Edge: Dieser Browser lässt andere Programme seine Startseite "
+                         "nicht setzen. So tragen Sie die Startseite selbst ein: Einstellungen → "
+                         "Start, Startseite und neue Registerkarten → Diese Seiten öffnen → Neue "
+                         "Seite hinzufügen.\n") +
                      kOnClipboard,
                  true},
         TextCase{"FirefoxOpenedTheLastSession",

@@ -1131,15 +1131,17 @@ TEST_F(WindowTest, CreateNamesEdgeAndChromeForTheUserToSet) {
   }
   ASSERT_EQ(robot_.boxes.size(), 1u);
   const std::wstring url = Wide(browser::FileUrl(PageFile()));
-  EXPECT_EQ(robot_.boxes[0].text,
-            L"Ihre Startseite wurde gespeichert!\nMicrosoft Edge: Dieser Browser lässt andere "
-            L"Programme seine Startseite nicht setzen. So tragen Sie die Startseite selbst ein: "
-            L"Einstellungen → Start, Startseite und neue Registerkarten → Diese Seiten öffnen → "
-            L"Neue Seite hinzufügen.\nGoogle Chrome: Dieser Browser lässt andere Programme seine "
-            L"Startseite nicht setzen. So tragen Sie die Startseite selbst ein: Einstellungen → "
-            L"Beim Start → Bestimmte Seite oder Seiten öffnen → Neue Seite hinzufügen.\nDie "
-            L"Adresse der Seite, \"" +
-                url + L"\", ist in der Zwischenablage.");
+  std::wstring text =
+      L"Ihre Startseite wurde gespeichert!\nMicrosoft Edge: Dieser Browser lässt andere "
+      L"Programme seine Startseite nicht setzen. So tragen Sie die Startseite selbst ein: "
+      L"Einstellungen → Start, Startseite und neue Registerkarten → Diese Seiten öffnen → "
+      L"Neue Seite hinzufügen.\nGoogle Chrome: Dieser Browser lässt andere Programme seine "
+      L"Startseite nicht setzen. So tragen Sie die Startseite selbst ein: Einstellungen → "
+      L"Beim Start → Bestimmte Seite oder Seiten öffnen → Neue Seite hinzufügen.\nDie "
+      L"Adresse der Seite, \"";
+  text += url;
+  text += L"\", ist in der Zwischenablage.";
+  EXPECT_EQ(robot_.boxes[0].text, text);
   EXPECT_FALSE(robot_.boxes[0].any_icon);
   EXPECT_EQ(ClipboardText(), url);
   EXPECT_EQ(browser_->StartPage(), PageFile());

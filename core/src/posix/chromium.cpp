@@ -173,8 +173,8 @@ class Edits {
   }
   void Insert(std::size_t at, std::string text) { Replace(at, at, std::move(text)); }
   [[nodiscard]] std::string Apply(std::string_view text) {
-    std::sort(edits_.begin(), edits_.end(),
-              [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+    std::stable_sort(edits_.begin(), edits_.end(),
+                     [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
     std::string out;
     out.reserve(text.size() + 256);
     std::size_t copied = 0;
@@ -300,11 +300,11 @@ bool Running(const std::string& dir) {
 // --- Setting the start page ------------------------------------------------
 
 // The bytes of a settings file; nullopt when it is too large to be one.
-std::optional<std::string> ReadSettingsFile(const std::string& path) {
+std::optional<Bytes> ReadSettingsFile(const std::string& path) {
   browser::CheckOwner(path);
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && st.st_size > kMaxSettingsSize) return std::nullopt;
-  return std::string(std::string_view(ReadWholeFile(path)));
+  return ReadWholeFile(path);
 }
 
 Error BrokenSettings(const std::string& path) {
@@ -316,11 +316,10 @@ void SetProfile(const std::string& url, const DataDirectory& dir, const std::str
   const std::string path = Join(profile, "Preferences");
   try {
     const bool exists = FileExists(path);
-    const std::optional<std::string> old =
-        exists ? ReadSettingsFile(path) : std::optional<std::string>("{}");
+    const std::optional<Bytes> old = exists ? ReadSettingsFile(path) : Bytes("{}");
     const auto updated = old ? WithStartPage(*old, url) : std::nullopt;
     if (!updated) throw BrokenSettings(path);
-    if (!exists || *updated != *old) browser::WriteSettings(path, *updated);
+    if (!exists || *updated != std::string_view(*old)) browser::WriteSettings(path, *updated);
     outcome.Set(dir.browser);
   } catch (const std::exception& e) {
     outcome.Failed(dir.browser, {browser::Reason::kMessage, MessageOf(e)});
