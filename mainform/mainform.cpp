@@ -177,8 +177,8 @@ void TForm1::BitBtn3Click() {
   const browser::Outcome outcome = SetBrowserStartPage(PageFilePath());
   // Where the user sets a browser by hand, the page's address is pasted there.
   const bool on_clipboard = NeedsAddress(outcome) && host_.SetClipboardText(outcome.url());
-  CreateMessage message = CreateText(outcome, on_clipboard);
-  if (message.failed) throw Error(std::move(message.text));
+  const CreateMessage message = CreateText(outcome, on_clipboard);
+  if (message.failed) throw Error(message.text);
   host_.MessageBox(kApplicationTitle, message.text, FormHost::Icon::None);
 }
 

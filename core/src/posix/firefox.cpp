@@ -2,8 +2,8 @@
 #include "pirolan/firefox.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <array>
 #include <cerrno>
