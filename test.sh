@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every configuration and runs every test.
+# Installs what is missing, builds every configuration and runs every test;
+# prints each step's wall and CPU time at the end. Steps that share no display
+# and no Wine prefix run beside the others (tools/steps.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/deps.sh
@@ -13,36 +15,38 @@ configure() {  # dir, extra cmake args...
   cmake -S . -B "$dir" -G Ninja -DPIROLAN_WERROR=ON "$@" >/dev/null
 }
 
+# The Linux program, its tests and benchmarks; the Debian package is made
+# from this build, for the prefix the installed program runs from.
 native_build() {
-  configure build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIROLAN_BENCH=ON
+  configure build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIROLAN_BENCH=ON \
+    -DCMAKE_INSTALL_PREFIX=/usr
   cmake --build build/native
 }
-step "native build" native_build
-step "native tests" ctest --test-dir build/native --output-on-failure -j2
 
-step "the user.js table in a real Firefox ESR" \
-  python3 tests/firefox/check_userjs.py build/native/tests/firefox/prefs_tool tests/firefox/userjs
-
-i386_tests() {
-  configure build/i386 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DPIROLAN_CORE_ONLY=ON
-  cmake --build build/i386
-  qemu-i386 build/i386/tests/core/core_tests
+win64_build() {
+  configure build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
+  cmake --build build/win64
 }
-step "32-bit core tests (i386 Linux under qemu-i386)" i386_tests
 
+# The core's and the form's tests, then the window's; each in a prefix of its own.
+win64_tests() {
+  tools/wine-run.sh build/win64/tests/core/core_tests.exe
+  tools/wine-run.sh build/win64/tests/mainform/mainform_tests.exe
+  # The Win32 window needs a display: its own Xvfb and Wine prefix.
+  tests/win32/run-tests.sh build/win64
+}
+
+# Built with clang: its libFuzzer targets live in this build too.
 sanitize_tests() {
-  configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPIROLAN_SANITIZE=ON
+  CC=clang CXX=clang++ configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPIROLAN_SANITIZE=ON \
+    -DPIROLAN_FUZZ=ON
   cmake --build build/sanitize
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build/sanitize --output-on-failure -j2
 }
-step "AddressSanitizer + UBSan build and tests" sanitize_tests
 
 fuzzing() {
-  CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIROLAN_FUZZ=ON \
-    -DPIROLAN_SANITIZE=ON
-  cmake --build build/fuzz
+  local target corpus f
   for target in listfile startpage cp1252 firefox; do
     corpus=$(mktemp -d)  # new finds stay out of the checked-in seeds
     cp tests/fuzz/corpus/$target/* "$corpus"/
@@ -51,7 +55,7 @@ fuzzing() {
         { printf '/home/u/C# & Co|x 50%%/gr\xfcn/prl.htm\n'; cat "$f"; } >"$corpus/$(basename "$f")"
       done
     fi
-    if ! build/fuzz/tests/fuzz/fuzz_$target -runs=50000 -seed=1 "$corpus" >"$corpus.log" 2>&1; then
+    if ! build/sanitize/tests/fuzz/fuzz_$target -runs=50000 -seed=1 "$corpus" >"$corpus.log" 2>&1; then
       cat "$corpus.log"
       echo "fuzz_$target found a failure"
       exit 1
@@ -60,34 +64,37 @@ fuzzing() {
     rm -rf "$corpus" "$corpus.log"
   done
 }
-step "fuzzing (libFuzzer, a short fixed number of runs per target)" fuzzing
 
-win64_tests() {
-  configure build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
-  cmake --build build/win64
-  tools/wine-run.sh build/win64/tests/core/core_tests.exe
-  tools/wine-run.sh build/win64/tests/mainform/mainform_tests.exe
-  # The Win32 window needs a display: its own Xvfb and Wine prefix.
-  tests/win32/run-tests.sh build/win64
+i386_tests() {
+  configure build/i386 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DPIROLAN_CORE_ONLY=ON
+  cmake --build build/i386
+  qemu-i386 build/i386/tests/core/core_tests
 }
-step "Windows x86_64 build, tests under Wine" win64_tests
-
-step "static analysis (clang-format, clang-tidy, cppcheck) of the Linux and Windows sources" \
-  tools/static-analysis.sh build/native build/win64
 
 win32_build() {
   configure build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release
   cmake --build build/win32
 }
+
+# Builds take both cores in turn; the suites that mostly wait for windows and
+# browsers (each on its own display, Wine in its own prefix) run beside them.
+step "native build" native_build
+step_beside "Linux program end to end (Xvfb, xdotool, AT-SPI, Firefox ESR, Chromium)" \
+  tests/e2e/run-linux.sh build/native
+step "Windows x86_64 build" win64_build
+step_beside "Windows x86_64 tests under Wine (core, form, window)" win64_tests
+step_beside "Windows program end to end under Wine" tests/e2e/run-wine.sh build/win64
+step "native tests" ctest --test-dir build/native --output-on-failure -j2
+step_beside "the user.js table in a real Firefox ESR" \
+  python3 tests/firefox/check_userjs.py build/native/tests/firefox/prefs_tool tests/firefox/userjs
+step "AddressSanitizer + UBSan build (clang) and tests" sanitize_tests
+step_beside "fuzzing (libFuzzer, a short fixed number of runs per target)" fuzzing
+step "32-bit core tests (i386 Linux under qemu-i386)" i386_tests
+# One package installed at a time on this machine: the lock.
+step_beside "Debian package from the native build: validate, install, used by a test user, remove" \
+  flock /tmp/pirolan-package.lock tests/package/run.sh build/native
+step "static analysis (clang-format, clang-tidy, cppcheck) of the Linux and Windows sources" \
+  tools/static-analysis.sh build/native build/win64
 step "Windows i686 build" win32_build
-
-# End-to-end tests of the Linux program (Xvfb, xdotool, Firefox).
-[ -x tests/e2e/run-linux.sh ] && step "Linux program end to end" tests/e2e/run-linux.sh build/native
-
-step "Debian package: build, validate, install, used by a test user, remove" \
-  flock /tmp/pirolan-package.lock tests/package/run.sh build/package
-
-# End-to-end tests of the Windows program under Wine.
-[ -x tests/e2e/run-wine.sh ] && step "Windows program end to end under Wine" tests/e2e/run-wine.sh build/win64
-
 steps_finish
