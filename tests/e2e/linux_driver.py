@@ -480,9 +480,7 @@ class LinuxDriver(Driver):
         self.screen.key(key)
 
     def double_click_row(self, row):
-        x, y = self._list_point(row)
-        self._run("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80",
-                  "1")
+        self.screen.double_click_at(*self._list_point(row))
 
     # -- what a screen reader reads -----------------------------------------
 

@@ -232,6 +232,10 @@ class Screen:
         # No --sync: it waits in vain when the pointer is already there.
         self.run("xdotool", "mousemove", str(x), str(y), "click", str(button))
 
+    def double_click_at(self, x, y):
+        self.run("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80",
+                 "1")
+
     def key(self, name):
         self.run("xdotool", "key", name)
 

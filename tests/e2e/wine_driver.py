@@ -307,14 +307,10 @@ class WineDriver(Driver):
             self.screen.key("Down")
 
     def list_key(self, key):
-        # The list has the focus from the click that selected a row, and
-        # gets it back when a dialog or box closes.
-        self.screen.key(key)
+        self.screen.key(key)  # the list has the focus, as in the Linux window
 
     def double_click_row(self, row):
-        x, y = self._list_point(row)
-        self._run("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80",
-                  "1")
+        self.screen.double_click_at(*self._list_point(row))
 
     def _list_point(self, row):
         wid = self._main_window()
