@@ -133,9 +133,9 @@ def kill_processes_with_home(home):
 
 class LinuxDriver(Driver):
     has_window_manager = True
-    # The C library's texts; a folder opens, but is no regular file.
+    # The C library's texts.
     reasons = {"missing": "Datei oder Verzeichnis nicht gefunden", "denied": "Keine Berechtigung",
-               "directory": "Keine reguläre Datei"}
+               "directory": "Ist ein Verzeichnis"}
 
     def __init__(self, build_dir, repo_root, program=None):
         self.program = program or os.path.join(build_dir, "app", "pirolan")
@@ -275,15 +275,18 @@ class LinuxDriver(Driver):
 
     def _start_running(self, browser):
         """Opens the user's Chromium before the program runs; returns once it
-        holds its lock."""
+        holds its lock and shows its window, which then lies below the
+        program's and takes none of its clicks."""
         if browser != "Chromium":
             raise DriverError(f"cannot keep {browser} running")
         proc = self._start_chromium(self.home, os.path.join(self.base, "chromium-running.log"))
         lock = os.path.join(self.chromium_dir, "SingletonLock")
         deadline = time.time() + 60
-        while not os.path.islink(lock):
+        shown = lambda: self._run("xdotool", "search", "--onlyvisible", "--class", "chromium",
+                                  check=False).strip()
+        while not (os.path.islink(lock) and shown()):
             if time.time() > deadline or proc.poll() is not None:
-                raise DriverError("the running Chromium took no lock")
+                raise DriverError("the running Chromium took no lock or showed no window")
             time.sleep(0.2)
         return proc
 

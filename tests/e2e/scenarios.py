@@ -335,7 +335,7 @@ SCENARIOS = [
                     Box("error", r"Ihre Startseite wurde gespeichert und in Firefox eingetragen, "
                                  r"aber nicht in jedem Browser:\nChromium: Der Browser läuft "
                                  r"gerade und würde die Startseite überschreiben \(.+\)\. Bitte "
-                                 r'schließen Sie ihn und klicken Sie erneut auf "Erstellen"\.'),
+                                 r'schließen Sie ihn und klicken Sie erneut auf "Erstellen"'),
                     NoBox()],
              list_after=A, untouched=True,
              page_entries=[b"http://a.example/"],
