@@ -89,6 +89,10 @@ class Driver:
     def close_session(self):
         raise NotImplementedError
 
+    def shown_path(self, path):
+        """A path of this machine as the program names it in its texts."""
+        return path
+
     # -- one scenario -------------------------------------------------------
 
     def prepare(self, scenario) -> Paths:

@@ -80,7 +80,8 @@ class Run:
         return data.replace(b"{server}", self.server.address.encode())
 
     def pattern(self, regex):
-        fills = {"list": self.paths.list_file, "page": self.paths.page_file, **self.d.reasons}
+        fills = {"list": self.d.shown_path(self.paths.list_file),
+                 "page": self.d.shown_path(self.paths.page_file), **self.d.reasons}
         for key, value in fills.items():
             regex = regex.replace("{" + key + "}", re.escape(value))
         return regex

@@ -190,8 +190,10 @@ class Screen:
             self.proc = None
         return code
 
-    def wait_for(self, what, test, timeout=10):
-        """The first of the program's windows not handled yet that passes test."""
+    def wait_for(self, what, test, timeout=30):
+        """The first of the program's windows not handled yet that passes test.
+        The time allowed is generous: on a busy machine Wine may take long to
+        show a window, and only a failure waits that long."""
         deadline = time.time() + timeout
         while time.time() < deadline:
             if self.proc.poll() is not None:

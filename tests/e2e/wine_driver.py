@@ -177,6 +177,10 @@ class WineDriver(Driver):
         with open(os.path.join(root, FIREFOX_PLACEHOLDER, "times.json"), "w") as f:
             f.write('{"created":1700000000000}')
 
+    def shown_path(self, path):
+        # Wine's drive Z: is the root.
+        return "Z:" + path.replace("/", "\\")
+
     def _unix_path(self, windows_path):
         return self._run(WINE, "winepath", "-u", windows_path).strip()
 
