@@ -403,10 +403,11 @@ class WineDriver(Driver):
 
     def type_text(self, text):
         """Types text. A letter the keyboard map lacks is put on a spare key
-        on the fly; it gets a moment of its own, so Wine sees the new map
-        before the key comes."""
+        on the fly, and only while it is typed: it gets a moment of its own,
+        and a long key press, so that Wine reads the key with the new map
+        even on a busy machine."""
         for run in re.findall(r"[\x20-\x7e]+|[^\x20-\x7e]", text):
-            self.screen.type(run, delay=30)
+            self.screen.type(run, delay=30 if run.isascii() else 400)
             if not run.isascii():
                 time.sleep(0.2)
 
