@@ -180,7 +180,7 @@ class Screen:
                 if main is None:
                     raise DriverError("no main window to close")
                 self.x11.close(self.display, main)
-                self.proc.wait(10)
+                self.proc.wait(30)  # Wine can take long to end on a busy machine
         except (DriverError, subprocess.TimeoutExpired):
             self.proc.kill()
             self.proc.wait()

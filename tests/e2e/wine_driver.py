@@ -148,6 +148,7 @@ class WineDriver(Driver):
         self.program_dir = os.path.dirname(paths.list_file)
         self.scenario = scenario
         self.main = self.dialog = self.menu = self.box = None
+        self.in_field = False
         self.rows = list_rows(scenario.list_file)
         self.pitch = None
         self.clients = {}
@@ -400,24 +401,38 @@ class WineDriver(Driver):
 
     def wait_input_dialog(self, caption):
         self.dialog = self.screen.wait_dialog(caption)
+        self.in_field = True
 
     def type_text(self, text):
         """Types text. A letter the keyboard map lacks is put on a spare key
         on the fly, and only while it is typed: it gets a moment of its own,
-        and a long key press, so that Wine reads the key with the new map
-        even on a busy machine."""
+        and a long key press, so that Wine reads the key with the new map.
+        On a busy machine such a key can still be lost on its way: in the
+        input dialog, whose field starts empty or selected, the field is read
+        back and typed again, twice at most, until it shows the text."""
+        self._type(text)
+        for _ in range(2 if self.in_field and not text.isascii() else 0):
+            if self.field_text() == text:
+                return
+            self.screen.click_at(*self._point("IDD_INPUTQUERY", self.dialog, "Value"))
+            self._run("xdotool", "key", "End", "shift+Home")
+            self._type(text)
+
+    def _type(self, text):
         for run in re.findall(r"[\x20-\x7e]+|[^\x20-\x7e]", text):
             self.screen.type(run, delay=30 if run.isascii() else 400)
             if not run.isascii():
                 time.sleep(0.2)
 
     def key(self, name):
+        self.in_field = False  # a key alone ends the dialog, or acts in the list
         self.screen.key(name)
 
     def paste(self, data):
         self.screen.paste(data)
 
     def click_dialog_button(self, control):
+        self.in_field = False
         self.screen.click_at(*self._point("IDD_INPUTQUERY", self.dialog, control))
         self.screen.handled.add(self.dialog)
 
