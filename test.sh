@@ -65,11 +65,10 @@ fuzzing() {
   done
 }
 
-i386_tests() {
+i386_build() {
   configure build/i386 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=Release \
     -DPIROLAN_CORE_ONLY=ON
   cmake --build build/i386
-  qemu-i386 build/i386/tests/core/core_tests
 }
 
 win32_build() {
@@ -90,7 +89,8 @@ step_beside "the user.js table in a real Firefox ESR" \
   python3 tests/firefox/check_userjs.py build/native/tests/firefox/prefs_tool tests/firefox/userjs
 step "AddressSanitizer + UBSan build (clang) and tests" sanitize_tests
 step_beside "fuzzing (libFuzzer, a short fixed number of runs per target)" fuzzing
-step "32-bit core tests (i386 Linux under qemu-i386)" i386_tests
+step "32-bit core build (i386 Linux)" i386_build
+step_beside "32-bit core tests under qemu-i386" qemu-i386 build/i386/tests/core/core_tests
 # One package installed at a time on this machine: the lock.
 step_beside "Debian package from the native build: validate, install, used by a test user, remove" \
   flock /tmp/pirolan-package.lock tests/package/run.sh build/native

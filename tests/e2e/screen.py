@@ -63,6 +63,12 @@ class X11Messages:
                                  ctypes.c_void_p]
         x.XFlush.argtypes = [ctypes.c_void_p]
         x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        # A message to a window that has just gone is no error of the test's:
+        # Xlib's own handler would end the whole process for it.
+        self.ignore = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(
+            lambda display, event: 0)
+        x.XSetErrorHandler(self.ignore)
         self.x = x
 
     def close(self, display, window):
@@ -92,7 +98,7 @@ class X11Messages:
                 x.XSendEvent(d, x.XDefaultRootWindow(d), 0, (1 << 19) | (1 << 20), ctypes.byref(ev))
             else:
                 x.XSendEvent(d, window, 0, 0, ctypes.byref(ev))
-            x.XFlush(d)
+            x.XSync(d, 0)  # errors, if any, come here and are ignored
         finally:
             x.XCloseDisplay(d)
 
@@ -176,12 +182,21 @@ class Screen:
         if self.proc is None:
             return None
         try:
-            if self.proc.poll() is None:
-                if main is None:
-                    raise DriverError("no main window to close")
+            if self.proc.poll() is None and main is None:
+                raise DriverError("no main window to close")
+            # Asked again every 5 s, 30 s in all: a request that came while a
+            # dialog was still closing is lost, and Wine is slow on a busy machine.
+            for _ in range(6):
+                if self.proc.poll() is not None:
+                    break
                 self.x11.close(self.display, main)
-                self.proc.wait(30)  # Wine can take long to end on a busy machine
-        except (DriverError, subprocess.TimeoutExpired):
+                try:
+                    self.proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    pass
+            if self.proc.poll() is None:
+                raise DriverError("the program did not end")
+        except DriverError:
             self.proc.kill()
             self.proc.wait()
             return None
