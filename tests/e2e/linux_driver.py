@@ -282,7 +282,8 @@ class LinuxDriver(Driver):
         proc = self._start_chromium(self.home, os.path.join(self.base, "chromium-running.log"))
         lock = os.path.join(self.chromium_dir, "SingletonLock")
         deadline = time.time() + 60
-        shown = lambda: self._run("xdotool", "search", "--onlyvisible", "--class", "chromium",
+        # Its browser window, titled "… - Chromium" once the page is in.
+        shown = lambda: self._run("xdotool", "search", "--onlyvisible", "--name", " - Chromium$",
                                   check=False).strip()
         while not (os.path.islink(lock) and shown()):
             if time.time() > deadline or proc.poll() is not None:
@@ -443,7 +444,10 @@ class LinuxDriver(Driver):
         return problems
 
     def click(self, control):
-        self.screen.click_at(*centre(self.layout[control], self.screen.geometry(self._main_window())[:2]))
+        main = self._main_window()
+        # Above a browser the scenario keeps running, which may show its window late.
+        self._run("xdotool", "windowraise", str(main))
+        self.screen.click_at(*centre(self.layout[control], self.screen.geometry(main)[:2]))
 
     def _list_point(self, row):
         x, y, w, h = self.layout["ListBox1"]
