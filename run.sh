@@ -7,10 +7,6 @@ pirolan_install "${PIROLAN_BUILD_PACKAGES[@]}"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIROLAN_TESTS=OFF >/dev/null
 cmake --build build/release
 program=build/release/app/pirolan
-if [ ! -x "$program" ]; then
-  echo "Built the core library; the window program is not part of this build yet."
-  exit 0
-fi
 # The program keeps its list beside itself; an empty one lets the first start open quietly.
 [ -e build/release/app/webseiten.txt ] || : > build/release/app/webseiten.txt
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "pirolan/pagelist.h"
+#include "pirolan/posix_calls.h"
 #include "pirolan/startpage.h"
 #include "testutil.h"
 
@@ -31,6 +32,21 @@ std::string Joined(const StartPageLines& lines) {
   for (std::size_t i = 0; i < lines.Count(); ++i) out += lines[i] + "\r\n";
   return out;
 }
+
+// A SIGKILL ends the process, not the system: what it wrote stays in the page
+// cache for the next reader whether it was flushed or not. So the saves here
+// skip the flush, which proves nothing against a kill and would only slow
+// each of the kills down; they still call it where they would.
+class CrashTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    posix::SystemCalls().fsync = [](int) { return 0; };
+  }
+  void TearDown() override { posix::SystemCalls() = real_; }
+
+ private:
+  posix::Calls real_ = posix::SystemCalls();
+};
 
 // Runs save(0), save(1), save(0), ... in a child until it is killed at a
 // random moment; then checks the file against the two possible contents.
@@ -61,7 +77,7 @@ void KillDuringSaves(const std::string& path, const std::function<void(int)>& sa
   EXPECT_GT(saw_b, 0);
 }
 
-TEST(CrashTest, ListFileIsAlwaysOldOrNew) {
+TEST_F(CrashTest, ListFileIsAlwaysOldOrNew) {
   test::TempDir dir;
   const std::string path = dir.File("webseiten.txt");
   const StringList lists[2] = {MakeList(3000, "alt"), MakeList(7000, "neu")};
@@ -70,7 +86,7 @@ TEST(CrashTest, ListFileIsAlwaysOldOrNew) {
       path, [&](int i) { SaveList(path, lists[i]); }, lists[0].Text(), lists[1].Text());
 }
 
-TEST(CrashTest, StartPageIsAlwaysOldOrNew) {
+TEST_F(CrashTest, StartPageIsAlwaysOldOrNew) {
   test::TempDir dir;
   const std::string path = dir.File("prl.htm");
   const StringList lists[2] = {MakeList(3000, "alt"), MakeList(7000, "neu")};
@@ -82,7 +98,7 @@ TEST(CrashTest, StartPageIsAlwaysOldOrNew) {
 
 // Two programs on one list, each adding and deleting in turn: every read
 // sees one complete list, and the last save wins.
-TEST(CrashTest, TwoWritersLeaveOneCompleteList) {
+TEST_F(CrashTest, TwoWritersLeaveOneCompleteList) {
   test::TempDir dir;
   const std::string path = dir.File("webseiten.txt");
   const StringList base = MakeList(2000, "basis");

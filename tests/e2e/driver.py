@@ -6,6 +6,8 @@ what appears on screen. Everything platform-specific lives behind this
 interface; scenarios.py and runner.py never touch the window system.
 """
 
+import os
+import shutil
 from dataclasses import dataclass
 
 
@@ -22,22 +24,60 @@ class Paths:
 
 @dataclass
 class SeenBox:
-    title: str
+    title: str         # as the window shows it
     kind: str          # "error" (stop icon) or "info" (no icon)
-    text: str | None   # None where the platform gives no way to read it
+    text: str          # its labels, one a line, as a screen reader reads them
     size: tuple        # (width, height) of the box window
     screenshot: str | None = None
+
+
+def program_paths(program_dir):
+    """The files of a program in this folder."""
+    return Paths(program_dir + "/", os.path.join(program_dir, "webseiten.txt"),
+                 os.path.join(program_dir, "prl.htm"))
+
+
+def rename_folder(folder, new_name):
+    """Renames a folder within its parent, as a user would in a file
+    manager; returns its new path."""
+    new = os.path.join(os.path.dirname(folder), new_name)
+    os.rename(folder, new)
+    return new
+
+
+def make_program_folder(base, scenario, program):
+    """The folder scenario.folder in base, holding a copy of the program and
+    the scenario's list file (bytes, none, or a directory in its place),
+    made read-only if asked."""
+    program_dir = os.path.join(base, scenario.folder)
+    os.mkdir(program_dir)
+    shutil.copy2(program, program_dir)
+    paths = program_paths(program_dir)
+    if isinstance(scenario.list_file, bytes):
+        with open(paths.list_file, "wb") as f:
+            f.write(scenario.list_file)
+    elif scenario.list_file == "directory":
+        os.mkdir(paths.list_file)
+        with open(os.path.join(paths.list_file, "inside"), "wb") as f:
+            f.write(b"x")
+    if scenario.read_only:
+        os.chmod(paths.list_file, 0o444)
+    return paths
 
 
 class Driver:
     """The interface; a platform implements every method."""
 
-    # False where no browser can open the start page: the runner then checks
-    # the start page setting only, and says so.
+    # False where no browser can open the start page: a scenario that opens
+    # one cannot run its main step then, and the runner reports it as not run.
     has_browser = True
     # True where the driver can run a scenario under a window manager
     # (scenario.window_manager); the runner skips those scenarios elsewhere.
     has_window_manager = False
+    # The system's reasons for failures the scenarios cause, in German, as the
+    # program shows them: "missing" (no such file), "denied" (no permission),
+    # "directory" (a folder where a file should be).
+    reasons = {}
 
     # -- a whole run --------------------------------------------------------
 
@@ -48,6 +88,10 @@ class Driver:
 
     def close_session(self):
         raise NotImplementedError
+
+    def shown_path(self, path):
+        """A path of this machine as the program names it in its texts."""
+        return path
 
     # -- one scenario -------------------------------------------------------
 
@@ -172,9 +216,10 @@ class Driver:
         raise NotImplementedError
 
     def wait_box(self, shot_path) -> SeenBox:
-        """Waits for a message box of the program; screenshots it to
-        shot_path (None: no screenshot) and returns what it showed. The box
-        stays open."""
+        """Waits for a message box of the program, whatever its title;
+        screenshots it to shot_path (None: no screenshot) and returns what it
+        showed: its title and text as read from the window. The box stays
+        open."""
         raise NotImplementedError
 
     def close_box(self):

@@ -1,10 +1,7 @@
-"""The Linux driver: the Qt program on a virtual X display (Xvfb), worked with
-xdotool, looked at with xprop, xwininfo and ImageMagick's import, read as a
-screen reader reads it (AT-SPI, with Debian's pyatspi), and the start page
-opened in Debian's Firefox ESR."""
+"""The Linux driver: the Qt program on the virtual screen (screen.py), read
+as a screen reader reads it (AT-SPI, with Debian's pyatspi), and the start
+page opened in Debian's Firefox ESR and Chromium."""
 
-import ctypes
-import ctypes.util
 import json
 import os
 import re
@@ -16,10 +13,11 @@ import time
 import urllib.parse
 import xml.etree.ElementTree as ET
 
-from driver import Driver, DriverError, Paths, SeenBox
+from driver import (Driver, DriverError, SeenBox, make_program_folder, program_paths,
+                    rename_folder)
+from screen import SIZE, Screen, dark_lines, red_pixels
 
 TITLE = "Pirolan 1.0"
-SCREEN = (1280, 1024)
 ICON_SIZES = {16, 24, 32, 48, 64, 72, 96, 128}
 # The list's rows: Liberation Sans 11 px gives 13-pixel rows below a 1-pixel frame.
 ROW_PITCH = 13
@@ -134,85 +132,9 @@ def descendants(accessible):
             yield from descendants(child)
 
 
-def dark_lines(ppm):
-    """The pixel lines of a PPM image that are dark from side to side (at
-    least nine pixels in ten): a drop indicator; text never fills a line."""
-    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
-    width, height = int(header.group(1)), int(header.group(2))
-    pixels = ppm[header.end():]
-    lines = []
-    for y in range(height):
-        row = pixels[y * width * 3:(y + 1) * width * 3]
-        dark = sum(1 for i in range(0, len(row), 3) if row[i] + row[i + 1] + row[i + 2] < 240)
-        if dark * 10 >= width * 9:
-            lines.append(y)
-    return lines
-
-
 def centre(rect, origin=(0, 0)):
     x, y, w, h = rect
     return origin[0] + x + w // 2, origin[1] + y + h // 2
-
-
-class _ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("data", ctypes.c_long * 5)]
-
-
-class _XEvent(ctypes.Union):
-    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
-
-
-class X11Messages:
-    """Client messages as a window manager sends them (WM_DELETE_WINDOW, as
-    for the close box) or as a pager sends them to the manager (maximise)."""
-
-    def __init__(self):
-        x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        x.XOpenDisplay.restype = ctypes.c_void_p
-        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x.XInternAtom.restype = ctypes.c_ulong
-        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        x.XDefaultRootWindow.restype = ctypes.c_ulong
-        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                 ctypes.c_void_p]
-        x.XFlush.argtypes = [ctypes.c_void_p]
-        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.x = x
-
-    def close(self, display, window):
-        self._send(display, window, b"WM_PROTOCOLS", lambda atom: [atom(b"WM_DELETE_WINDOW")])
-
-    def maximise(self, display, window):
-        """Asks the window manager to maximise the window both ways."""
-        self._send(display, window, b"_NET_WM_STATE",
-                   lambda atom: [1, atom(b"_NET_WM_STATE_MAXIMIZED_VERT"),
-                                 atom(b"_NET_WM_STATE_MAXIMIZED_HORZ"), 1],
-                   to_manager=True)
-
-    def _send(self, display, window, message_type, data, to_manager=False):
-        x = self.x
-        d = x.XOpenDisplay(display.encode())
-        if not d:
-            raise DriverError(f"cannot open display {display}")
-        try:
-            ev = _XEvent()
-            ev.xclient.type = 33  # ClientMessage
-            ev.xclient.window = window
-            ev.xclient.message_type = x.XInternAtom(d, message_type, 0)
-            ev.xclient.format = 32
-            for i, value in enumerate(data(lambda name: x.XInternAtom(d, name, 0))):
-                ev.xclient.data[i] = value
-            if to_manager:  # SubstructureNotify | SubstructureRedirect, on the root window
-                x.XSendEvent(d, x.XDefaultRootWindow(d), 0, (1 << 19) | (1 << 20), ctypes.byref(ev))
-            else:
-                x.XSendEvent(d, window, 0, 0, ctypes.byref(ev))
-            x.XFlush(d)
-        finally:
-            x.XCloseDisplay(d)
 
 
 def kill_processes_with_home(home):
@@ -232,6 +154,9 @@ def kill_processes_with_home(home):
 
 class LinuxDriver(Driver):
     has_window_manager = True
+    # The C library's texts.
+    reasons = {"missing": "Datei oder Verzeichnis nicht gefunden", "denied": "Keine Berechtigung",
+               "directory": "Ist ein Verzeichnis"}
 
     def __init__(self, build_dir, repo_root, program=None):
         self.program = program or os.path.join(build_dir, "app", "pirolan")
@@ -239,43 +164,21 @@ class LinuxDriver(Driver):
             raise DriverError(f"no program at {self.program}")
         self.layout, self.menus = read_layout(os.path.join(repo_root, "res", "mainform.ui"))
         self.dialog_layout, _ = read_layout(os.path.join(repo_root, "res", "inputquery.ui"))
-        self.x11 = X11Messages()
-        self.xvfb = None
-        self.proc = None
-        self.clipboard = None
+        self.screen = Screen(self._windows)
+        self.bus = None
+        self.manager = None
 
     # -- the display --------------------------------------------------------
 
     def open_session(self, work_dir, need_browser):
         self.work_dir = work_dir
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as f:
-            number = f.readline().strip()
-        if not number:
-            raise DriverError("Xvfb did not start")
-        runtime = os.path.join(work_dir, "runtime")
-        os.makedirs(runtime, mode=0o700, exist_ok=True)
-        self.display = ":" + number
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "DISPLAY": self.display,
-            "LANG": "de_DE.UTF-8",
-            "XDG_RUNTIME_DIR": runtime,
-            "QT_QPA_PLATFORM": "xcb",
-        }
+        self.screen.open(work_dir, QT_QPA_PLATFORM="xcb")
+        self.env = self.screen.env
         self._open_accessibility_bus()
-        # A German keyboard, as the program's users have: "ü" is a key of its own.
-        self._run("setxkbmap", "-layout", "de")
         self.install = self._firefox_install_section() if need_browser else "InstallE2E"
         self.openbox_config = os.path.join(work_dir, "openbox-rc.xml")
         with open(self.openbox_config, "w") as f:
             f.write(OPENBOX_CONFIG)
-        self.manager = None
         self.chromium_template = os.path.join(work_dir, "chromium-template")
         if need_browser:
             self._chromium_first_run(self.chromium_template)
@@ -287,9 +190,7 @@ class LinuxDriver(Driver):
                     f.write(data)
 
     def close_session(self):
-        if self.xvfb:
-            self.xvfb.terminate()
-            self.xvfb.wait(10)
+        self.screen.close()
         if self.bus:
             self.bus.terminate()
             self.bus.wait(10)
@@ -300,7 +201,6 @@ class LinuxDriver(Driver):
         program offers its window to screen readers, and this driver reads
         the list's rows the way they do. The program keeps its accessibility
         on without a screen reader running."""
-        self.bus = None
         if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
             if not shutil.which("dbus-daemon"):
                 return
@@ -313,44 +213,28 @@ class LinuxDriver(Driver):
         self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
 
     def _run(self, *args, check=True):
-        r = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=30)
-        if check and r.returncode != 0:
-            raise DriverError(f"{' '.join(args)}: {r.stderr.strip()}")
-        return r.stdout
+        return self.screen.run(*args, check=check)
 
     # -- one scenario -------------------------------------------------------
 
     def prepare(self, scenario):
-        base = tempfile.mkdtemp(dir=self.work_dir, prefix="scenario-")
-        program_dir = os.path.join(base, scenario.folder)
-        os.mkdir(program_dir)
-        shutil.copy2(self.program, program_dir)
-        self.home = os.path.join(base, "home")
-        os.mkdir(self.home)
-        self.profile_dir = self.chromium_dir = None
-        self.scenario = scenario
-        if scenario.has("Firefox"):
-            self.profile_dir = self._make_profile(self.home)
-        if scenario.has("Chromium"):
-            self.chromium_dir = self._make_chromium_profile(self.home)
-        paths = Paths(program_dir + "/", os.path.join(program_dir, "webseiten.txt"),
-                      os.path.join(program_dir, "prl.htm"))
-        if isinstance(scenario.list_file, bytes):
-            with open(paths.list_file, "wb") as f:
-                f.write(scenario.list_file)
-        elif scenario.list_file == "directory":
-            os.mkdir(paths.list_file)
-            with open(os.path.join(paths.list_file, "inside"), "wb") as f:
-                f.write(b"x")
-        if scenario.read_only:
-            os.chmod(paths.list_file, 0o444)
-        self.base = base
-        self.program_dir = program_dir
-        self.handled = set()
-        self.main = None
-        self.want_manager = scenario.window_manager
+        self.base = tempfile.mkdtemp(dir=self.work_dir, prefix="scenario-")
+        paths = make_program_folder(self.base, scenario, self.program)
+        self.program_dir = os.path.dirname(paths.list_file)
+        os.mkdir(os.path.join(self.base, "home"))
+        self._prepare_user(scenario, os.path.join(self.base, "home"))
         self.running = [self._start_running(name) for name in scenario.running]
         return paths
+
+    def _prepare_user(self, scenario, home):
+        """What a scenario starts from besides the program's files: the
+        user's home with the scenario's browsers, nothing on screen yet."""
+        self.scenario = scenario
+        self.home = home
+        self.profile_dir = self._make_profile(home) if scenario.has("Firefox") else None
+        self.chromium_dir = self._make_chromium_profile(home) if scenario.has("Chromium") else None
+        self.main = self.dialog = self.menu = self.box = None
+        self.want_manager = scenario.window_manager
 
     def _make_profile(self, home):
         root = os.path.join(home, ".mozilla", "firefox")
@@ -415,11 +299,15 @@ class LinuxDriver(Driver):
 
     def _start_running(self, browser):
         """Opens the user's Chromium or Firefox before the program runs;
-        returns once it holds its lock."""
+        returns once it holds its lock. Chromium also shows its window first,
+        which then lies below the program's and takes none of its clicks."""
         log = os.path.join(self.base, f"{browser.lower()}-running.log")
         if browser == "Chromium":
             proc = self._start_chromium(self.home, log)
             lock = os.path.join(self.chromium_dir, "SingletonLock")
+            # Its browser window, titled "… - Chromium" once the page is in.
+            shown = lambda: self._run("xdotool", "search", "--onlyvisible", "--name",
+                                      " - Chromium$", check=False).strip()
         elif browser == "Firefox":
             env = dict(self.env, HOME=self.home, MOZ_CRASHREPORTER_DISABLE="1", MOZ_HEADLESS="1")
             proc = subprocess.Popen(["firefox-esr", "--no-remote", "--profile", self.profile_dir,
@@ -427,12 +315,13 @@ class LinuxDriver(Driver):
                                     cwd=self.home, stdout=open(log, "wb"), stderr=subprocess.STDOUT,
                                     start_new_session=True)
             lock = os.path.join(self.profile_dir, "lock")  # placed with the fcntl lock
+            shown = lambda: True  # headless: no window
         else:
             raise DriverError(f"cannot keep {browser} running")
         deadline = time.time() + 60
-        while not os.path.islink(lock):
+        while not (os.path.islink(lock) and shown()):
             if time.time() > deadline or proc.poll() is not None:
-                raise DriverError("the running Chromium took no lock")
+                raise DriverError(f"the running {browser} took no lock or showed no window")
             time.sleep(0.2)
         return proc
 
@@ -478,11 +367,9 @@ class LinuxDriver(Driver):
     def start(self):
         if self.want_manager:
             self._start_window_manager()
-        log = open(os.path.join(self.base, "program.log"), "wb")
-        env = dict(self.env, HOME=self.home)
         # Started from elsewhere: the program finds its files beside itself.
-        self.proc = subprocess.Popen([os.path.join(self.program_dir, "pirolan")], env=env,
-                                     cwd=self.base, stdout=log, stderr=log)
+        self.screen.start([os.path.join(self.program_dir, "pirolan")], self.base, self.base,
+                          HOME=self.home)
 
     def _start_window_manager(self):
         # The last manager's mark on the root window goes, so the wait below
@@ -509,54 +396,32 @@ class LinuxDriver(Driver):
 
     def _windows(self):
         """The program's mapped windows: (id, title, type)."""
-        out = self._run("xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid), "",
-                        check=False)
+        pid = self.screen.proc.pid
+        out = self._run("xdotool", "search", "--onlyvisible", "--pid", str(pid), "", check=False)
         found = []
         for wid in out.split():
             props = self._run("xprop", "-id", wid, "_NET_WM_PID", "_NET_WM_WINDOW_TYPE", "_NET_WM_NAME",
                               check=False)
-            if f"_NET_WM_PID(CARDINAL) = {self.proc.pid}\n" not in props:
+            if f"_NET_WM_PID(CARDINAL) = {pid}\n" not in props:
                 continue  # xdotool lists the root window too
             kind = re.search(r"_NET_WM_WINDOW_TYPE_(\w+)", props)
             name = re.search(r'_NET_WM_NAME\(UTF8_STRING\) = "(.*)"', props)
             found.append((int(wid), name.group(1) if name else "", kind.group(1) if kind else ""))
         return found
 
-    def _wait_for(self, what, test, timeout=10):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if self.proc.poll() is not None:
-                with open(os.path.join(self.base, "program.log"), errors="replace") as f:
-                    said = f.read()[-2000:]
-                raise DriverError(f"the program ended (code {self.proc.returncode}) waiting for "
-                                  f"{what}; it said: {said}")
-            for w in self._windows():
-                if w[0] not in self.handled and test(w):
-                    return w[0]
-            time.sleep(0.05)
-        raise DriverError(f"no {what} within {timeout} s; windows: {self._windows()}")
-
-    def _geometry(self, wid):
-        out = self._run("xwininfo", "-id", str(wid))
-        get = lambda key: int(re.search(key + r":\s+(-?\d+)", out).group(1))
-        return (get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width"), get("Height"))
-
     def _main_window(self):
         if self.main is None:
-            self.main = self._wait_for("main window", lambda w: w[1] == TITLE and w[2] == "NORMAL")
+            self.main = self.screen.wait_for("main window",
+                                             lambda w: w[1] == TITLE and w[2] == "NORMAL")
         return self.main
-
-    def _click_at(self, x, y, button=1):
-        # No --sync: it waits for motion forever when the pointer is there already.
-        self._run("xdotool", "mousemove", str(x), str(y), "click", str(button))
 
     def check_main_window(self):
         wid = self._main_window()
         problems = []
-        x, y, w, h = self._geometry(wid)
+        x, y, w, h = self.screen.geometry(wid)
         if (w, h) != (321, 231):
             problems.append(f"client size {w} x {h}")
-        cx, cy = (SCREEN[0] - w) / 2, (SCREEN[1] - h) / 2
+        cx, cy = (SIZE[0] - w) / 2, (SIZE[1] - h) / 2
         if abs(x - cx) > 1 or abs(y - cy) > 1:
             problems.append(f"at {x},{y}, not centred")
         props = self._run("xprop", "-id", str(wid), "WM_NAME", "WM_NORMAL_HINTS", "_MOTIF_WM_HINTS")
@@ -597,10 +462,10 @@ class LinuxDriver(Driver):
         if not left == right == bottom < top:
             problems.append(f"frame left, right, top, bottom: {left}, {right}, {top}, {bottom}")
         # Asked to, the manager neither maximises nor resizes it.
-        self.x11.maximise(self.display, wid)
+        self.screen.x11.maximise(self.screen.display, wid)
         self._run("xdotool", "windowsize", str(wid), "600", "400")
         time.sleep(0.5)
-        x, y, w, h = self._geometry(wid)
+        x, y, w, h = self.screen.geometry(wid)
         if (w, h) != (321, 231):
             problems.append(f"resized to {w} x {h}")
         state = self._run("xprop", "-id", str(wid), "_NET_WM_STATE")
@@ -613,73 +478,50 @@ class LinuxDriver(Driver):
         return problems
 
     def click(self, control):
-        self._click_at(*centre(self.layout[control], self._geometry(self._main_window())[:2]))
+        main = self._main_window()
+        # Above a browser the scenario keeps running, which may show its window late.
+        self._run("xdotool", "windowraise", str(main))
+        self.screen.click_at(*centre(self.layout[control], self.screen.geometry(main)[:2]))
 
     def _list_point(self, row):
         x, y, w, h = self.layout["ListBox1"]
-        ox, oy = self._geometry(self._main_window())[:2]
+        ox, oy = self.screen.geometry(self._main_window())[:2]
         if row is None:
             return ox + x + w // 2, oy + y + h - 6
         return ox + x + 20, oy + y + LIST_FRAME + row * ROW_PITCH + ROW_PITCH // 2
 
     def select_row(self, row):
-        self._click_at(*self._list_point(0))
+        self.screen.click_at(*self._list_point(0))
         for _ in range(row):
-            self.key("Down")
+            self.screen.key("Down")
 
     def drag_row(self, from_row, before_row, shot_path):
         x, y = self._list_point(from_row)
         lx, ly, lw, lh = self.layout["ListBox1"]
-        ox, oy = self._geometry(self._main_window())[:2]
+        ox, oy = self.screen.geometry(self._main_window())[:2]
         # The gap's line: the top of row before_row, or the bottom of the last
         # row when before_row is the row count.
         gap = oy + ly + LIST_FRAME + before_row * ROW_PITCH
         # Into the upper part of row before_row (or below the last row).
-        self._press_and_move(x, y, gap + 2)
+        self.screen.press_and_move(x, y, gap + 2)
         inner = (ox + lx + LIST_FRAME, oy + ly + LIST_FRAME, lw - 2 * LIST_FRAME,
                  lh - 2 * LIST_FRAME)
-        ppm = self._run_bytes("import", "-window", "root", "-crop",
-                              "{2}x{3}+{0}+{1}".format(*inner), "-depth", "8", "ppm:-")
-        lines = [inner[1] + line for line in dark_lines(ppm)]
+        lines = [inner[1] + line for line in dark_lines(self.screen.area(*inner))]
         problems = []
         if lines not in ([gap], [gap - 1]):
             problems.append(f"drop indicator lines at {[line - inner[1] for line in lines]} in the "
                             f"list, not at {gap - inner[1]}")
-        self._shoot_around_main_window(shot_path)
+        self.screen.shoot_around([self._main_window()], shot_path, margin=20)
         self._run("xdotool", "mouseup", "1")
         return problems
-
-    def _press_and_move(self, x, y, to_y):
-        """Presses the left button at x, y and moves the pointer in steps,
-        as a hand does, down or up to to_y; the window then has a moment to
-        draw."""
-        self._run("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
-        steps = 12
-        for i in range(1, steps + 1):
-            self._run("xdotool", "mousemove", str(x), str(y + (to_y - y) * i // steps))
-            time.sleep(0.03)
-        time.sleep(0.3)
-
-    def _shoot_around_main_window(self, shot_path):
-        """The screen around the main window to shot_path (None: nothing)."""
-        if shot_path:
-            wx, wy, ww, wh = self._geometry(self._main_window())
-            self._run("import", "-window", "root", "-crop", f"{ww + 40}x{wh + 40}+{wx - 20}+{wy - 20}",
-                      "+repage", shot_path)
-
-    def _run_bytes(self, *args):
-        return subprocess.run(args, env=self.env, capture_output=True, timeout=30,
-                              check=True).stdout
 
     def list_key(self, key):
         # The list has the focus from the click that selected a row, and
         # gets it back when a dialog or box closes.
-        self.key(key)
+        self.screen.key(key)
 
     def double_click_row(self, row):
-        x, y = self._list_point(row)
-        self._run("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80",
-                  "1")
+        self.screen.double_click_at(*self._list_point(row))
 
     # -- what a screen reader reads -----------------------------------------
 
@@ -695,7 +537,7 @@ class LinuxDriver(Driver):
             desktop = pyatspi.Registry.getDesktop(0)
             for i in range(desktop.childCount):
                 app = desktop.getChildAtIndex(i)
-                if app is None or app.get_process_id() != self.proc.pid:
+                if app is None or app.get_process_id() != self.screen.proc.pid:
                     continue
                 app.set_cache_mask(Atspi.Cache.NONE)
                 app.clear_cache()
@@ -728,26 +570,26 @@ class LinuxDriver(Driver):
         raise DriverError(f'no field in the dialog "{caption}"')
 
     def replace_field_text(self, text):
-        self.key("ctrl+a")
+        self.screen.key("ctrl+a")
         if text:
             self.type_text(text)
         else:
-            self.key("BackSpace")
+            self.screen.key("BackSpace")
 
     def open_context_menu(self, row, key=None):
         if key:
-            self.key(key)
+            self.screen.key(key)
         else:
-            self._click_at(*self._list_point(row), button=3)
+            self.screen.click_at(*self._list_point(row), button=3)
         # Qt's menus are override-redirect windows without a title of their own.
-        self.menu = self._wait_for("context menu", lambda w: w[1] != TITLE and self._override(w[0]))
+        self.menu = self.screen.wait_for("context menu", lambda w: w[1] != TITLE and self._override(w[0]))
 
     def _override(self, wid):
         return "Override Redirect State: yes" in self._run("xwininfo", "-id", str(wid), check=False)
 
     def _menu_item_point(self, item):
         names = self.menus["PopupMenu1"]
-        x, y, w, h = self._geometry(self.menu)
+        x, y, w, h = self.screen.geometry(self.menu)
         # One pixel of frame and one of margin above and below the items.
         pitch = (h - 4) / len(names)
         return x + w // 2, int(y + 2 + pitch * names.index(item) + pitch / 2)
@@ -757,128 +599,65 @@ class LinuxDriver(Driver):
         time.sleep(0.1)  # the menu repaints the item under the pointer
 
     def click_menu_item(self, item):
-        self._click_at(*self._menu_item_point(item))
-        self.handled.add(self.menu)
+        self.screen.click_at(*self._menu_item_point(item))
+        self.screen.handled.add(self.menu)
 
     def wait_input_dialog(self, caption):
-        self.dialog = self._wait_for(f'dialog "{caption}"', lambda w: w[1] == caption)
+        self.dialog = self.screen.wait_dialog(caption)
         self.caption = caption
-        self._run("xdotool", "windowfocus", "--sync", str(self.dialog))
 
     def type_text(self, text):
-        self._run("xdotool", "type", "--delay", "15", "--", text)
+        self.screen.type(text)
 
     def key(self, name):
-        self._run("xdotool", "key", name)
+        self.screen.key(name)
 
     def paste(self, data):
-        self._drop_clipboard()
-        # xclip owns the clipboard and answers requests for it until stopped.
-        self.clipboard = subprocess.Popen(
-            ["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-quiet"], env=self.env,
-            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.clipboard.stdin.write(data)
-        self.clipboard.stdin.close()
-        deadline = time.time() + 5
-        while self._run("xclip", "-selection", "clipboard", "-o", check=False) == "":
-            if time.time() > deadline:
-                raise DriverError("xclip did not take the clipboard")
-            time.sleep(0.05)
-        self._run("xdotool", "key", "ctrl+v")
-
-    def _drop_clipboard(self):
-        if self.clipboard is not None:
-            self.clipboard.terminate()
-            self.clipboard.wait(5)
-            self.clipboard = None
+        self.screen.paste(data)
 
     def rename_program_folder(self, new_name):
-        old = os.path.join(self.base, "programm")
-        new = os.path.join(self.base, new_name)
-        os.rename(old, new)
-        return Paths(new + "/", os.path.join(new, "webseiten.txt"), os.path.join(new, "prl.htm"))
+        self.program_dir = rename_folder(self.program_dir, new_name)
+        return program_paths(self.program_dir)
 
     def click_dialog_button(self, control):
-        self._click_at(*centre(self.dialog_layout[control], self._geometry(self.dialog)[:2]))
-        self.handled.add(self.dialog)
+        self.screen.click_at(*centre(self.dialog_layout[control], self.screen.geometry(self.dialog)[:2]))
+        self.screen.handled.add(self.dialog)
 
     def wait_box(self, shot_path):
-        wid = self._wait_for("message box", lambda w: w[1] == TITLE and w[2] == "DIALOG")
-        self.box = wid
-        x, y, w, h = self._geometry(wid)
-        pixels = self._painted(wid)
-        red = self._red_pixels(pixels)
-        if shot_path:
-            self._run("import", "-window", str(wid), shot_path)
-        return SeenBox(TITLE, "error" if red > 40 else "info", None, (w, h), shot_path)
+        # Any dialog but the input dialog, whatever its title: the runner checks that.
+        self.box = self.screen.wait_for("message box",
+                                        lambda w: w[2] == "DIALOG" and w[0] != self.dialog)
+        _, _, w, h = self.screen.geometry(self.box)
+        red = red_pixels(self.screen.painted(self.box))
+        self.screen.shoot(self.box, shot_path)
+        return SeenBox(self.screen.title(self.box), "error" if red > 40 else "info",
+                       self._box_text(), (w, h), shot_path)
 
-    @staticmethod
-    def _red_pixels(pixels):
-        """How many pixels are red: the stop icon is the only red thing a box shows."""
-        return sum(1 for i in range(0, len(pixels), 3)
-                   if pixels[i] >= 170 and pixels[i + 1] <= 80 and pixels[i + 2] <= 80)
-
-    def _painted(self, wid):
-        """The window's pixels (RGB) once it has been drawn."""
-        for _ in range(50):
-            ppm = subprocess.run(["import", "-window", str(wid), "-depth", "8", "ppm:-"], env=self.env,
-                                 capture_output=True, timeout=30).stdout
-            header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
-            pixels = ppm[header.end():] if header else b""
-            if pixels and pixels.count(pixels[:3]) * 3 != len(pixels):
-                return pixels
-            time.sleep(0.05)
-        raise DriverError("the box was never drawn")
+    def _box_text(self):
+        """The labels of the program's message box, one a line, as a screen
+        reader reads them."""
+        import pyatspi
+        box = self._accessible("message box", lambda a: a.getRole() == pyatspi.ROLE_ALERT
+                               and a.getState().contains(pyatspi.STATE_SHOWING), timeout=15)
+        return "\n".join(a.name for a in descendants(box)
+                         if a.getRole() == pyatspi.ROLE_LABEL and a.name)
 
     def close_box(self):
-        self._run("xdotool", "windowfocus", "--sync", str(self.box), "key", "Return")
-        self.handled.add(self.box)
-        deadline = time.time() + 5
-        while any(w[0] == self.box for w in self._windows()):
-            if time.time() > deadline:
-                raise DriverError("the box did not close")
-            time.sleep(0.05)
+        self.screen.close_box(self.box)
 
     def open_windows(self):
         return [f"{w[2]} {w[1]!r}" for w in self._windows() if w[0] != self.main]
 
     def screenshot(self, what, path):
         main = self._main_window()
-        if what in ("window", "dialog"):
-            self._run("import", "-window", str(main if what == "window" else self.dialog), path)
-            return
-        x, y, w, h = self._geometry(main)
-        mx, my, mw, mh = self._geometry(self.menu)
-        left, top = min(x, mx), min(y, my)
-        right, bottom = max(x + w, mx + mw), max(y + h, my + mh)
-        self._run("import", "-window", "root", "-crop", f"{right - left}x{bottom - top}+{left}+{top}",
-                  path)
+        self.screen.shoot_around({"window": [main], "dialog": [self.dialog],
+                                  "menu": [main, self.menu]}[what], path)
 
     def close_program(self):
         try:
-            return self._close_program()
+            return self.screen.stop(self.main)
         finally:
             self._stop_window_manager()
-
-    def _close_program(self):
-        self._drop_clipboard()
-        if self.proc is None:
-            return None
-        try:
-            if self.proc.poll() is None:
-                main = self.main
-                if main is None:
-                    raise DriverError("no main window to close")
-                self.x11.close(self.display, main)
-                self.proc.wait(10)
-        except (DriverError, subprocess.TimeoutExpired):
-            self.proc.kill()
-            self.proc.wait()
-            return None
-        finally:
-            code = self.proc.returncode
-            self.proc = None
-        return code
 
     # -- the browser --------------------------------------------------------
 

@@ -80,9 +80,11 @@ class Run:
         return data.replace(b"{server}", self.server.address.encode())
 
     def pattern(self, regex):
-        for key, value in (("{list}", self.paths.list_file), ("{page}", self.paths.page_file),
-                           ("{page_url}", self.d.page_url(self.paths.page_file))):
-            regex = regex.replace(key, re.escape(value))
+        fills = {"list": self.d.shown_path(self.paths.list_file),
+                 "page": self.d.shown_path(self.paths.page_file),
+                 "page_url": self.d.page_url(self.paths.page_file), **self.d.reasons}
+        for key, value in fills.items():
+            regex = regex.replace("{" + key + "}", re.escape(value))
         return regex
 
     def shot(self, what):
@@ -142,7 +144,7 @@ class Run:
                 self.problems.append(f"box titled {box.title!r}")
             if box.kind != step.kind:
                 self.problems.append(f"{box.kind} box where an {step.kind} box was due")
-            if box.text is not None and not re.fullmatch(self.pattern(step.text), box.text, re.S):
+            if not re.fullmatch(self.pattern(step.text), box.text, re.S):
                 self.problems.append(f"box text {box.text!r}")
             d.close_box()
         elif isinstance(step, sc.Clipboard):
@@ -253,6 +255,15 @@ def make_driver(name, build, dpi):
     raise SystemExit(f"no driver {name!r}")
 
 
+def not_run_reason(scenario, driver, name):
+    """Why the scenario cannot run with this driver, None if it can."""
+    if name in scenario.not_on:
+        return scenario.not_on[name]
+    if scenario.window_manager and not driver.has_window_manager:
+        return f"the {name} driver runs no window manager"
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--driver", default="linux")
@@ -265,39 +276,46 @@ def main():
     args = parser.parse_args()
 
     chosen = [s for s in sc.SCENARIOS if not args.only or any(o in s.name for o in args.only)]
-    for s in [s for s in chosen if args.driver in s.not_on]:
-        print(f"not run: {s.name} ({s.not_on[args.driver]})")
-    chosen = [s for s in chosen if args.driver not in s.not_on]
+    if not chosen:
+        raise SystemExit(f"no scenario's name holds {' or '.join(args.only)}")
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
     driver = make_driver(args.driver, os.path.abspath(args.build), args.dpi)
     server = PageServer()
-    failed = skipped = 0
+    passed = failed = 0
+    not_run = []
     with tempfile.TemporaryDirectory(prefix="pirolan-e2e-") as work:
         try:
-            driver.open_session(work, any(s.browser_loads for s in chosen))
+            driver.open_session(work, driver.has_browser and any(s.browser_loads for s in chosen))
             for scenario in chosen:
-                if scenario.window_manager and not driver.has_window_manager:
-                    print(f"skip {scenario.name} (the {args.driver} driver runs no window manager)")
-                    skipped += 1
+                if reason := not_run_reason(scenario, driver, args.driver):
+                    print(f"not run {scenario.name} ({reason})", flush=True)
+                    not_run.append(scenario.name)
                     continue
                 started = time.time()
                 try:
                     problems = Run(driver, scenario, server, args.shots).run()
                 except Exception:  # a broken driver must not hide the other scenarios
                     problems = [traceback.format_exc()]
-                mark = "ok  " if not problems else "FAIL"
-                print(f"{mark} {scenario.name} ({time.time() - started:.1f} s)", flush=True)
-                for problem in problems:
-                    print(f"       {problem}", flush=True)
-                if scenario.browser_loads and not driver.has_browser:
-                    print(f"       (no browser opened: none runs with the {args.driver} driver)")
-                failed += bool(problems)
+                took = f"({time.time() - started:.1f} s)"
+                if problems:
+                    print(f"FAIL {scenario.name} {took}", flush=True)
+                    for problem in problems:
+                        print(f"       {problem}", flush=True)
+                    failed += 1
+                elif scenario.browser_loads and not driver.has_browser:
+                    # Its steps up to the browser passed, but the browser is what it is about.
+                    print(f"not run {scenario.name} {took}: no browser opens the page with the "
+                          f"{args.driver} driver; the steps before it passed", flush=True)
+                    not_run.append(scenario.name)
+                else:
+                    print(f"ok   {scenario.name} {took}", flush=True)
+                    passed += 1
         finally:
             driver.close_session()
             server.close()
-    ran = len(chosen) - skipped
-    print(f"{ran - failed} of {ran} scenarios passed" + (f", {skipped} skipped" if skipped else ""))
+    print(f"{passed} of {passed + failed} scenarios passed"
+          + (f"; {len(not_run)} not run" if not_run else ""))
     return 1 if failed else 0
 
 

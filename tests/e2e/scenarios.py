@@ -8,7 +8,10 @@ the program must write them (Windows-1252, CR LF).
 Placeholders, filled in per run: {list} the list file's full path, {page} the
 start page file's full path, {page_url} the file: URL the program gives the
 browsers for it, {server} the address of the local web server that the
-browser check uses ("http://127.0.0.1:<port>").
+browser check uses ("http://127.0.0.1:<port>"); in a box's text also the
+system's reasons as the driver knows them in German (driver.Driver.reasons):
+{missing} no such file, {denied} no permission, {directory} a folder where a
+file should be.
 """
 
 from dataclasses import dataclass, field
@@ -99,10 +102,10 @@ class RenameProgramFolder:
 
 @dataclass(frozen=True)
 class Box:
-    """Waits for a message box captioned "Pirolan 1.0" and closes it with its
-    OK button. kind: "error" (stop icon) or "info" (no icon). text: a regular
-    expression the box's text must match in full, checked where the driver can
-    read box texts."""
+    """Waits for a message box, which must be captioned "Pirolan 1.0", and
+    closes it with its OK button. kind: "error" (stop icon) or "info" (no
+    icon). text: a regular expression the box's text, as a screen reader reads
+    it, must match in full."""
     kind: str
     text: str
 
@@ -187,12 +190,12 @@ PASTES = [
 SCENARIOS = [
     Scenario("first start without a list file",
              list_file=NO_FILE,
-             steps=[Box("error", r"Datei {list} kann nicht geöffnet werden\. .+\."),
+             steps=[Box("error", r"Datei {list} kann nicht geöffnet werden\. {missing}\."),
                     MainWindow(), NoBox()],
              list_after=None),
     Scenario("unreadable list file is kept as a backup",
              list_file=DIRECTORY,
-             steps=[Box("error", r"Datei {list} kann nicht geöffnet werden\. .+\.\n"
+             steps=[Box("error", r"Datei {list} kann nicht geöffnet werden\. {directory}\.\n"
                                  r"Vor dem nächsten Speichern wird die vorhandene Datei als "
                                  r"\"{list}\.bak\" gesichert\."),
                     MainWindow(),
@@ -241,7 +244,8 @@ SCENARIOS = [
     Scenario("add a letter the list cannot hold",
              list_file=A,
              steps=[MainWindow(), Click("BitBtn1"), InputDialog("http://łódź.example/"),
-                    Box("error", r".*ł.*kann in der Liste nicht gespeichert werden\..*")],
+                    Box("error", r'Das Zeichen "ł" \(U\+0142\) kann in der Liste nicht '
+                                 r"gespeichert werden\.")],
              list_after=A, untouched=True),
     # The field is one line: of pasted lines only the first goes in.
     *[Scenario(f"paste {what}",
@@ -283,9 +287,9 @@ SCENARIOS = [
     Scenario("read-only list file",
              list_file=A, read_only=True,
              steps=[MainWindow(), Click("BitBtn1"), InputDialog("http://b.example/"),
-                    Box("error", r'Datei "{list}" kann nicht erstellt werden\. .+\.'),
+                    Box("error", r'Datei "{list}" kann nicht erstellt werden\. {denied}\.'),
                     SelectRow(0), Click("BitBtn2"),
-                    Box("error", r'Datei "{list}" kann nicht erstellt werden\. .+\.')],
+                    Box("error", r'Datei "{list}" kann nicht erstellt werden\. {denied}\.')],
              list_after=A, untouched=True),
     Scenario("the program folder renamed while the program runs",
              list_file=A,
@@ -338,8 +342,9 @@ SCENARIOS = [
              steps=[MainWindow(), Click("BitBtn3"),
                     Box("error", r"Ihre Startseite wurde gespeichert und in Firefox eingetragen, "
                                  r"aber nicht in jedem Browser:\nChromium: Der Browser läuft "
-                                 r"gerade .*\"Erstellen\"\.\nDie Adresse der Seite, "
-                                 r"\"{page_url}\", ist in der Zwischenablage\."),
+                                 r"gerade und würde die Startseite überschreiben \(.+\)\. Bitte "
+                                 r'schließen Sie ihn und klicken Sie erneut auf "Erstellen"\.\n'
+                                 r'Die Adresse der Seite, "{page_url}", ist in der Zwischenablage\.'),
                     Clipboard(r"{page_url}"), NoBox()],
              list_after=A, untouched=True,
              page_entries=[b"http://a.example/"],
@@ -350,8 +355,9 @@ SCENARIOS = [
              steps=[MainWindow(), Click("BitBtn3"),
                     Box("error", r"Ihre Startseite wurde gespeichert und in Chromium eingetragen, "
                                  r"aber nicht in jedem Browser:\nFirefox: Der Browser läuft "
-                                 r"gerade .*\"Erstellen\"\.\nDie Adresse der Seite, "
-                                 r"\"{page_url}\", ist in der Zwischenablage\."),
+                                 r"gerade und würde die Startseite überschreiben \(.+\)\. Bitte "
+                                 r'schließen Sie ihn und klicken Sie erneut auf "Erstellen"\.\n'
+                                 r'Die Adresse der Seite, "{page_url}", ist in der Zwischenablage\.'),
                     Clipboard(r"{page_url}"), NoBox()],
              list_after=A, untouched=True,
              page_entries=[b"http://a.example/"],
@@ -462,9 +468,9 @@ SCENARIOS = [
     Scenario("moves into a read-only list file are reported and stay on screen",
              list_file=b"a\r\nb\r\nc\r\n", read_only=True,
              steps=[MainWindow(), DragRow(0, 3),
-                    Box("error", r'Datei "{list}" kann nicht erstellt werden\. .+\.'),
+                    Box("error", r'Datei "{list}" kann nicht erstellt werden\. {denied}\.'),
                     ListKey("alt+Up"),
-                    Box("error", r'Datei "{list}" kann nicht erstellt werden\. .+\.'), NoBox()],
+                    Box("error", r'Datei "{list}" kann nicht erstellt werden\. {denied}\.'), NoBox()],
              list_after=b"a\r\nb\r\nc\r\n", untouched=True,
              rows_after=["b", "a", "c"], selected_after=1),
     Scenario("create without a browser profile",

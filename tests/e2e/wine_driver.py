@@ -1,6 +1,7 @@
 """The Windows driver: Pirolan.exe under Wine (wine64) in a throw-away prefix
-on a virtual X display (Xvfb), worked with xdotool and looked at with xprop
-and ImageMagick's import; the browser setting read with ``wine reg query``.
+on the virtual screen (screen.py), read from another process as a screen
+reader reads it (tests/win32/window_probe.cpp); the browser setting read with
+``wine reg query``.
 
 Wine runs the windows unmanaged (there is no window manager): each X window
 is a whole Windows window, frame and caption drawn by Wine inside it.
@@ -10,12 +11,15 @@ import os
 import re
 import shutil
 import subprocess
+import tempfile
 import time
 import urllib.parse
 
-from driver import DriverError, Paths, SeenBox
-from linux_driver import (MWM_CLOSE, MWM_MAXIMIZE, MWM_MINIMIZE, MWM_RESIZE, SCREEN, LinuxDriver,
-                          X11Messages, dark_lines, file_url_path, firefox_homepage)
+from driver import (Driver, DriverError, SeenBox, make_program_folder, program_paths,
+                    rename_folder)
+from linux_driver import (MWM_CLOSE, MWM_MAXIMIZE, MWM_MINIMIZE, MWM_RESIZE, file_url_path,
+                          firefox_homepage)
+from screen import SIZE, Screen, dark_lines, red_pixels
 
 WINE = os.environ.get("WINE", "/usr/lib/wine/wine64")
 WINESERVER = os.environ.get("WINESERVER", "/usr/lib/wine/wineserver")
@@ -87,16 +91,18 @@ def control_key(name):
     return {"okbutton": "idok", "cancelbutton": "idcancel"}.get(name.lower(), name.lower())
 
 
-class WineDriver(LinuxDriver):
-    """Shares the Linux driver's ways with X windows (waiting for a window,
-    its geometry, rows by arrow keys, closing a box with Return, screenshots);
+class WineDriver(Driver):
+    """Works the Windows program on the screen the Linux driver uses too
+    (Wine takes WM_DELETE_WINDOW as the close box and reads the X clipboard);
     everything that knows Wine or Windows is here."""
 
     has_browser = False  # Debian's Wine has no engine for Internet Explorer's pages
     has_window_manager = False  # Wine draws the frames of its unmanaged windows itself
+    # Wine's German system texts; a folder does not open as a file.
+    reasons = {"missing": "Datei nicht gefunden", "denied": "Zugriff verweigert",
+               "directory": "Zugriff verweigert"}
 
-    def __init__(self, build_dir, repo_root, dpi=96):  # pylint: disable=super-init-not-called
-        # What the Linux driver's own start would look up is not here.
+    def __init__(self, build_dir, repo_root, dpi=96):
         self.program = os.path.join(build_dir, "app", "Pirolan.exe")
         # Reads the window from outside, as a screen reader does (tests/win32/window_probe.cpp).
         self.probe = os.path.join(build_dir, "tests", "window_probe.exe")
@@ -105,23 +111,17 @@ class WineDriver(LinuxDriver):
                 raise DriverError(f"no program at {needed}")
         self.dialogs, self.menus, self.ids = read_layout(os.path.join(repo_root, "res"))
         self.dpi = dpi
-        self.x11 = X11Messages()  # Wine takes WM_DELETE_WINDOW as the close box
-        self.xvfb = None
-        self.proc = None
-        self.clipboard = None  # Wine reads the X clipboard that the Linux driver's paste fills
+        self.screen = Screen(self._windows)
 
     # -- the display and the prefix ----------------------------------------
 
     def open_session(self, work_dir, need_browser):
-        super().open_session(work_dir, False)
+        self.work_dir = work_dir
         # One prefix for the whole run; never the user's ~/.wine.
-        self.env.update({
-            "HOME": os.environ.get("HOME", work_dir),
-            "WINEPREFIX": os.path.join(work_dir, "wineprefix"),
-            "WINEDEBUG": "-all",
-            "WINEDLLOVERRIDES": "mscoree,mshtml=",
-            "LC_ALL": "de_DE.UTF-8",
-        })
+        self.screen.open(work_dir, HOME=os.environ.get("HOME", work_dir),
+                         WINEPREFIX=os.path.join(work_dir, "wineprefix"), WINEDEBUG="-all",
+                         WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="de_DE.UTF-8")
+        self.env = self.screen.env
         self._run(WINESERVER, "-p", check=False)
         self._run(WINE, "wineboot", "-i", check=False, timeout=180)
         # No window manager: Wine places the windows and draws their frames,
@@ -137,15 +137,11 @@ class WineDriver(LinuxDriver):
 
     def close_session(self):
         self._run(WINESERVER, "-k", check=False)
-        super().close_session()
+        self.screen.close()
 
     def _run(self, *args, check=True, timeout=30):
         # Wine's console tools answer in the OEM code page: only ASCII is read.
-        r = subprocess.run(args, env=self.env, capture_output=True, text=True, errors="replace",
-                           timeout=timeout)
-        if check and r.returncode != 0:
-            raise DriverError(f"{' '.join(args)}: {r.stderr.strip()}")
-        return r.stdout
+        return self.screen.run(*args, check=check, timeout=timeout)
 
     def _reg(self, *args):
         return self._run(WINE, "reg", *args, check=False)
@@ -155,7 +151,12 @@ class WineDriver(LinuxDriver):
     def prepare(self, scenario):
         # The program folder and list file; Wine shows a file without write
         # permission as read-only.
-        paths = super().prepare(scenario)
+        self.base = tempfile.mkdtemp(dir=self.work_dir, prefix="scenario-")
+        paths = make_program_folder(self.base, scenario, self.program)
+        self.program_dir = os.path.dirname(paths.list_file)
+        self.scenario = scenario
+        self.main = self.dialog = self.menu = self.box = None
+        self.in_field = False
         self.rows = list_rows(scenario.list_file)
         self.pitch = None
         self.clients = {}
@@ -191,14 +192,24 @@ class WineDriver(LinuxDriver):
         with open(os.path.join(root, FIREFOX_PLACEHOLDER, "times.json"), "w") as f:
             f.write('{"created":1700000000000}')
 
+    def shown_path(self, path):
+        # Wine's drive Z: is the root.
+        return "Z:" + path.replace("/", "\\")
+
     def _unix_path(self, windows_path):
         return self._run(WINE, "winepath", "-u", windows_path).strip()
 
     def start(self):
-        log = open(os.path.join(self.base, "program.log"), "wb")
         # Started from elsewhere: the program finds its files beside itself.
-        self.proc = subprocess.Popen([WINE, os.path.join(self.program_dir, "Pirolan.exe")],
-                                     env=self.env, cwd=self.base, stdout=log, stderr=log)
+        self.screen.start([WINE, os.path.join(self.program_dir, "Pirolan.exe")], self.base,
+                          self.base)
+
+    def close_program(self):
+        return self.screen.stop(self.main)
+
+    def rename_program_folder(self, new_name):
+        self.program_dir = rename_folder(self.program_dir, new_name)
+        return program_paths(self.program_dir)
 
     # -- windows ------------------------------------------------------------
 
@@ -229,13 +240,9 @@ class WineDriver(LinuxDriver):
         # minimised. Wine drops that while a box disables the window, so it
         # is found once, with nothing open in front of it.
         if self.main is None:
-            self.main = self._wait_for("main window",
-                                       lambda w: w[1] == TITLE and w[2] & MWM_MINIMIZE)
+            self.main = self.screen.wait_for("main window",
+                                             lambda w: w[1] == TITLE and w[2] & MWM_MINIMIZE)
         return self.main
-
-    def _click_at(self, x, y, button=1):
-        # No --sync: it waits in vain when the pointer is already there.
-        self._run("xdotool", "mousemove", str(x), str(y), "click", str(button))
 
     def _point(self, dialog, wid, control, fx=0.5, fy=0.5):
         """A point inside a control, in screen pixels: the layout's pixels
@@ -269,12 +276,12 @@ class WineDriver(LinuxDriver):
     def check_main_window(self):
         wid = self._main_window()
         problems = []
-        x, y, w, h = self._geometry(wid)
+        x, y, w, h = self.screen.geometry(wid)
         layout = self.dialogs["IDD_FORM1"]
         client = self._client(wid)
         problems += self._scaled_problem("client width", client[0], layout["size"][0])
         problems += self._scaled_problem("client height", client[1], layout["size"][1])
-        cx, cy = (SCREEN[0] - w) / 2, (SCREEN[1] - h) / 2
+        cx, cy = (SIZE[0] - w) / 2, (SIZE[1] - h) / 2
         if abs(x - cx) > 1 or abs(y - cy) > 1:
             problems.append(f"at {x},{y}, not centred")
         props = self._run("xprop", "-id", str(wid), "_NET_WM_NAME", "_MOTIF_WM_HINTS", "_NET_WM_ICON")
@@ -311,7 +318,18 @@ class WineDriver(LinuxDriver):
 
     def click(self, control):
         wid = self._main_window()
-        self._click_at(*self._point("IDD_FORM1", wid, control))
+        self.screen.click_at(*self._point("IDD_FORM1", wid, control))
+
+    def select_row(self, row):
+        self.screen.click_at(*self._list_point(0))
+        for _ in range(row):
+            self.screen.key("Down")
+
+    def list_key(self, key):
+        self.screen.key(key)  # the list has the focus, as in the Linux window
+
+    def double_click_row(self, row):
+        self.screen.double_click_at(*self._list_point(row))
 
     def _list_point(self, row):
         wid = self._main_window()
@@ -336,10 +354,9 @@ class WineDriver(LinuxDriver):
         left, top, width, height = self._list_inside()
         # The gap's line in screen pixels; a row dropped there comes before row before_row.
         gap = top + before_row * pitch
-        self._press_and_move(x, y, gap + 1)
-        ppm = self._run_bytes("import", "-window", "root", "-crop",
-                              f"{width}x{height}+{left}+{top}", "-depth", "8", "ppm:-")
-        self._shoot_around_main_window(shot_path)
+        self.screen.press_and_move(x, y, gap + 1)
+        ppm = self.screen.area(left, top, width, height)
+        self.screen.shoot_around([self._main_window()], shot_path, margin=20)
         self._run("xdotool", "mouseup", "1")
         # The line: as thick as a sixth of a row (two pixels at least),
         # centred on the gap, kept inside the rows at the first and last gap.
@@ -367,61 +384,98 @@ class WineDriver(LinuxDriver):
 
     def replace_field_text(self, text):
         # Clicked first: keys alone can come to a dialog before its field has the focus.
-        self._click_at(*self._point("IDD_INPUTQUERY", self.dialog, "Value"))
+        self.screen.click_at(*self._point("IDD_INPUTQUERY", self.dialog, "Value"))
         self._run("xdotool", "key", "End", "shift+Home")
         if text:
             self.type_text(text)
         else:
-            self.key("BackSpace")
+            self.screen.key("BackSpace")
 
     def open_context_menu(self, row, key=None):
         if key:
-            self.key(key)
+            self.screen.key(key)
         else:
-            self._click_at(*self._list_point(row), button=3)
-        self.menu = self._wait_for("context menu", lambda w: w[1] == "")
+            self.screen.click_at(*self._list_point(row), button=3)
+        self.menu = self.screen.wait_for("context menu", lambda w: w[1] == "")
 
     def _menu_item_point(self, item):
         names = self.menus["IDM_POPUPMENU1"]
-        x, y, w, h = self._geometry(self.menu)
+        x, y, w, h = self.screen.geometry(self.menu)
         # The menu's frame is as thick as a fixed window's.
         pitch = (h - 2 * FIXED_FRAME) / len(names)
         return x + w // 2, int(y + FIXED_FRAME + pitch * names.index(item.lower()) + pitch / 2)
 
+    def hover_menu_item(self, item):
+        self._run("xdotool", "mousemove", *map(str, self._menu_item_point(item)))
+        time.sleep(0.1)  # the menu repaints the item under the pointer
+
     def click_menu_item(self, item):
-        self._click_at(*self._menu_item_point(item))
-        self.handled.add(self.menu)
+        self.screen.click_at(*self._menu_item_point(item))
+        self.screen.handled.add(self.menu)
+
+    def wait_input_dialog(self, caption):
+        self.dialog = self.screen.wait_dialog(caption)
+        self.in_field = True
 
     def type_text(self, text):
         """Types text. A letter the keyboard map lacks is put on a spare key
-        on the fly; it gets a moment of its own, so Wine sees the new map
-        before the key comes."""
+        on the fly, and only while it is typed: it gets a moment of its own,
+        and a long key press, so that Wine reads the key with the new map.
+        On a busy machine such a key can still be lost on its way: in the
+        input dialog, whose field starts empty or selected, the field is read
+        back and typed again, twice at most, until it shows the text."""
+        self._type(text)
+        for _ in range(2 if self.in_field and not text.isascii() else 0):
+            if self.field_text() == text:
+                return
+            self.screen.click_at(*self._point("IDD_INPUTQUERY", self.dialog, "Value"))
+            self._run("xdotool", "key", "End", "shift+Home")
+            self._type(text)
+
+    def _type(self, text):
         for run in re.findall(r"[\x20-\x7e]+|[^\x20-\x7e]", text):
-            self._run("xdotool", "type", "--delay", "30", "--", run)
+            self.screen.type(run, delay=30 if run.isascii() else 400)
             if not run.isascii():
                 time.sleep(0.2)
 
+    def key(self, name):
+        self.in_field = False  # a key alone ends the dialog, or acts in the list
+        self.screen.key(name)
+
+    def paste(self, data):
+        self.screen.paste(data)
+
     def click_dialog_button(self, control):
-        self._click_at(*self._point("IDD_INPUTQUERY", self.dialog, control))
-        self.handled.add(self.dialog)
+        self.in_field = False
+        self.screen.click_at(*self._point("IDD_INPUTQUERY", self.dialog, control))
+        self.screen.handled.add(self.dialog)
 
     def _is_box(self, w):
-        return w[1] == TITLE and w[0] != self.main and not (self.main is None and w[2] & MWM_MINIMIZE)
+        """Any window but the main window, the input dialog and a menu
+        (untitled), whatever its title: the runner checks that. Until the
+        main window is known, it is the one that can be minimised."""
+        return (w[0] not in (self.main, self.dialog) and w[1] != ""
+                and not (self.main is None and w[2] & MWM_MINIMIZE))
 
     def wait_box(self, shot_path):
-        wid = self._wait_for("message box", self._is_box)
-        self.box = wid
-        _, _, w, h = self._geometry(wid)
-        pixels = self._painted(wid)
-        red = self._red_pixels(pixels)
-        if shot_path:
-            self._run("import", "-window", str(wid), shot_path)
-        # Wine's message boxes give no way to read their text from outside.
-        return SeenBox(TITLE, "error" if red > RED_PIXELS else "info", None, (w, h), shot_path)
+        self.box = self.screen.wait_for("message box", self._is_box)
+        _, _, w, h = self.screen.geometry(self.box)
+        red = red_pixels(self.screen.painted(self.box))
+        self.screen.shoot(self.box, shot_path)
+        title, _, text = self._probe("box").removesuffix("\n").partition("\n")
+        return SeenBox(title, "error" if red > RED_PIXELS else "info", text, (w, h), shot_path)
+
+    def close_box(self):
+        self.screen.close_box(self.box)
 
     def open_windows(self):
         return [repr(w[1]) for w in self._windows()
-                if w[0] != self.main and w[0] not in self.handled]
+                if w[0] != self.main and w[0] not in self.screen.handled]
+
+    def screenshot(self, what, path):
+        main = self._main_window()
+        self.screen.shoot_around({"window": [main], "dialog": [self.dialog],
+                                  "menu": [main, self.menu]}[what], path)
 
     # -- the browser setting -----------------------------------------------
 

@@ -17,7 +17,6 @@ prefs_tool sets the page in a profile the way the program does. Then:
 import http.server
 import os
 import re
-import shutil
 import signal
 import subprocess
 import sys

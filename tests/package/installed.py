@@ -14,10 +14,8 @@ ending every process whose HOME is the user's home.
 """
 
 import argparse
-import dataclasses
 import os
 import stat
-import subprocess
 import sys
 import tempfile
 import time
@@ -27,19 +25,17 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
 
-import pyatspi  # noqa: E402
-
 import runner  # noqa: E402
 import scenarios as sc  # noqa: E402
-from driver import DriverError, Paths  # noqa: E402
-from linux_driver import TITLE, LinuxDriver, descendants  # noqa: E402
+from driver import Paths  # noqa: E402
+from linux_driver import LinuxDriver  # noqa: E402
 
 PROGRAM = "/usr/bin/pirolan"
 
 SCENARIO = sc.Scenario(
     "installed: first start, add, create, the browser opens the page",
     list_file=sc.NO_FILE,
-    steps=[sc.Box("error", r"Datei {list} kann nicht geöffnet werden\. .+\."),
+    steps=[sc.Box("error", r"Datei {list} kann nicht geöffnet werden\. {missing}\."),
            sc.MainWindow(),
            sc.Click("BitBtn1"), sc.InputDialog("{server}/eins.html"),
            sc.ContextMenu("Hinzufgen1"), sc.InputDialog("{server}/zwei.html"),
@@ -52,9 +48,7 @@ SCENARIO = sc.Scenario(
 
 
 class InstalledDriver(LinuxDriver):
-    """The Linux driver on the installed program in the user's own home. Box
-    texts, which X does not give away, are read through the accessibility bus
-    (AT-SPI), as a screen reader would."""
+    """The Linux driver on the installed program in the user's own home."""
 
     def __init__(self, repo_root, user_home):
         super().__init__(None, repo_root, program=PROGRAM)
@@ -62,48 +56,14 @@ class InstalledDriver(LinuxDriver):
 
     def prepare(self, scenario):
         self.base = tempfile.mkdtemp(dir=self.work_dir, prefix="run-")
-        self.home = self.user_home
-        self.scenario = scenario
-        self.profile_dir = self._make_profile(self.home) if scenario.has("Firefox") else None
-        self.chromium_dir = (self._make_chromium_profile(self.home)
-                             if scenario.has("Chromium") else None)
-        self.handled = set()
-        self.main = None
-        self.want_manager = scenario.window_manager
+        self._prepare_user(scenario, self.user_home)
         self.running = []
         data = os.path.join(self.home, ".local", "share", "pirolan") + "/"
         return Paths(data, data + "webseiten.txt", data + "prl.htm")
 
     def start(self):
-        log = open(os.path.join(self.base, "program.log"), "wb")
-        env = dict(self.env, HOME=self.home,
-                   DBUS_SESSION_BUS_ADDRESS=os.environ["DBUS_SESSION_BUS_ADDRESS"],
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         # As from a menu entry: by its installed path, from the home folder.
-        self.proc = subprocess.Popen([PROGRAM], env=env, cwd=self.home, stdout=log, stderr=log)
-
-    def wait_box(self, shot_path):
-        seen = super().wait_box(shot_path)
-        return dataclasses.replace(seen, text=self._box_text())
-
-    def _box_text(self, timeout=15):
-        """The labels of the program's box on screen, one per line."""
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            desktop = pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                app = desktop.getChildAtIndex(i)
-                if app is None or app.get_process_id() != self.proc.pid:
-                    continue
-                for box in descendants(app):
-                    if (box.getRole() == pyatspi.ROLE_ALERT and box.name == TITLE
-                            and box.getState().contains(pyatspi.STATE_SHOWING)):
-                        labels = [c.name for c in descendants(box)
-                                  if c.getRole() == pyatspi.ROLE_LABEL and c.name]
-                        if labels:
-                            return "\n".join(labels)
-            time.sleep(0.1)
-        raise DriverError("the box's text did not reach the accessibility bus")
+        self.screen.start([PROGRAM], self.home, self.base, HOME=self.home)
 
 
 def folder_problems(home, missing_before):

@@ -5,6 +5,9 @@
 # display (tests/package/installed.py), then removes it with apt-get and checks
 # that nothing of it stays in /usr, also when a step before failed.
 #   tests/package/run.sh [build dir]    (default build/package; as root)
+# The build must be configured with -DCMAKE_INSTALL_PREFIX=/usr, where the
+# program knows itself installed (test.sh hands over its native build, and
+# CPack strips the program); a folder without a build gets a Release one.
 set -euo pipefail
 build=${1:-build/package}
 cd "$(dirname "$0")/../.."
@@ -59,8 +62,12 @@ finish() {
 }
 trap finish EXIT
 
-cmake -S . -B "$build" -G Ninja -DPIROLAN_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_INSTALL_PREFIX=/usr -DPIROLAN_TESTS=OFF >/dev/null
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -G Ninja -DPIROLAN_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX=/usr -DPIROLAN_TESTS=OFF >/dev/null
+fi
+prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+[ "$prefix" = /usr ] || fail "$build installs to $prefix; the package needs -DCMAKE_INSTALL_PREFIX=/usr"
 cmake --build "$build"
 rm -f "$build"/pirolan_*.deb
 (cd "$build" && cpack >/dev/null)
@@ -94,6 +101,9 @@ echo "ok   contents, version $version, Depends from the binary"
 # --- desktop entry, metainfo, manual page, as installed ---------------------
 tree=$work/tree
 dpkg-deb -x "$deb" "$tree"
+# A build with debugging information gives a stripped program.
+said=$(file -b "$tree/usr/bin/pirolan")
+[[ "$said" == *", stripped"* ]] || fail "/usr/bin/pirolan is not stripped: $said"
 said=$(desktop-file-validate "$tree/usr/share/applications/pirolan.desktop" 2>&1) ||
   fail "desktop-file-validate: $said"
 [ -z "$said" ] || fail "desktop-file-validate: $said"
@@ -102,7 +112,7 @@ appstreamcli validate --no-net --strict --override=cid-maybe-not-rdns=pedantic \
   "$tree$metainfo" || fail "appstreamcli validate"
 said=$(zcat "$tree/usr/share/man/man1/pirolan.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
 [ -z "$said" ] || fail "the manual page: $said"
-echo "ok   desktop entry, metainfo and manual page are valid"
+echo "ok   the program stripped; desktop entry, metainfo and manual page valid"
 
 # --- installed, as a user would use it --------------------------------------
 while read -r path; do

@@ -10,6 +10,12 @@ target_include_directories(pirolan_qt_test_support PUBLIC ${CMAKE_CURRENT_SOURCE
 target_link_libraries(pirolan_qt_test_support PUBLIC pirolan_qt pirolan_test_support Qt6::Test)
 pirolan_warnings(pirolan_qt_test_support)
 
+# A guard against a hang, not a limit on speed: the sanitizers make a suite
+# several times slower, and the suites that wait beside it slower still.
+set(qt_test_timeout 300)
+if(PIROLAN_SANITIZE)
+  set(qt_test_timeout 900)
+endif()
 foreach(suite window commands list reorder german)
   add_executable(qt_${suite}_tests qt/${suite}_test.cpp)
   set_target_properties(qt_${suite}_tests PROPERTIES AUTOMOC ON)
@@ -23,5 +29,6 @@ foreach(suite window commands list reorder german)
   if(suite STREQUAL "reorder")
     set(platform minimal:enable_fonts)
   endif()
-  set_tests_properties(qt_${suite}_tests PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=${platform} TIMEOUT 300)
+  set_tests_properties(qt_${suite}_tests PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=${platform} TIMEOUT
+                                                   ${qt_test_timeout})
 endforeach()

@@ -11,11 +11,13 @@
 //   window_probe.exe field     the text in the input dialog's field
 //   window_probe.exe clipboard the clipboard's Unicode text, as another
 //                              program pastes it
+//   window_probe.exe box       the open message box: its title on the first
+//                              line, then its text
 // A list view's row text is asked for with LVM_GETITEMTEXT; its LVITEM and
 // text buffer (or LVM_GETITEMRECT's RECT) must live in the program's own
 // memory, so they are put there.
-// The field's text comes with WM_GETTEXT, which the system carries between
-// processes. Exit code 1 when there is no such window.
+// Texts come with WM_GETTEXT, which the system carries between processes.
+// Exit code 1 when there is no such window.
 
 #include <windows.h>
 
@@ -139,6 +141,45 @@ void Rects(HWND main) {
   }
 }
 
+std::wstring Text(HWND window) {
+  std::wstring text(static_cast<std::size_t>(::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1,
+                    L'\0');
+  text.resize(static_cast<std::size_t>(
+      ::SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
+// A message box: a dialog that is neither the main window nor the input dialog.
+BOOL CALLBACK IsBox(HWND hwnd, LPARAM param) {
+  wchar_t kind[16] = {};
+  ::GetClassNameW(hwnd, kind, 16);
+  if (std::wstring_view(kind) != L"#32770" || !::IsWindowVisible(hwnd) ||
+      ::GetDlgItem(hwnd, IDC_LISTBOX1) != nullptr || ::GetDlgItem(hwnd, IDC_VALUE) != nullptr) {
+    return TRUE;
+  }
+  *reinterpret_cast<HWND*>(param) = hwnd;
+  return FALSE;
+}
+
+// The box's title, then the text of its labels (not its icon), as a user reads them.
+int Box() {
+  HWND box = nullptr;
+  ::EnumWindows(IsBox, reinterpret_cast<LPARAM>(&box));
+  if (box == nullptr) return 1;
+  Print(Utf8(Text(box)) + "\n");
+  for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t kind[16] = {};
+    ::GetClassNameW(child, kind, 16);
+    const bool label = std::wstring_view(kind) == L"Static" &&
+                       (::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON;
+    if (const std::wstring text = label ? Text(child) : L""; !text.empty()) {
+      Print(Utf8(text) + "\n");
+    }
+  }
+  return 0;
+}
+
 int Client(HWND window) {
   if (window == nullptr) return 1;
   RECT client{};
@@ -152,12 +193,7 @@ int Client(HWND window) {
 
 int Field(HWND dialog) {
   if (dialog == nullptr) return 1;
-  const HWND field = ::GetDlgItem(dialog, IDC_VALUE);
-  std::wstring text(static_cast<std::size_t>(::SendMessageW(field, WM_GETTEXTLENGTH, 0, 0)) + 1,
-                    L'\0');
-  text.resize(static_cast<std::size_t>(
-      ::SendMessageW(field, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
-  Print(Utf8(text) + "\n");
+  Print(Utf8(Text(::GetDlgItem(dialog, IDC_VALUE))) + "\n");
   return 0;
 }
 
@@ -185,6 +221,7 @@ int main(int argc, char** argv) {
   }
   if (what == "field") return Field(FindWith(IDC_VALUE));
   if (what == "clipboard") return Clipboard();
+  if (what == "box") return Box();
   const HWND main = FindWith(IDC_LISTBOX1);
   if (main == nullptr) return 1;
   const HWND list = ::GetDlgItem(main, IDC_LISTBOX1);
@@ -201,7 +238,7 @@ int main(int argc, char** argv) {
   }
   if (what == "rowheight") return RowHeight(list);
   std::fputs(
-      "usage: window_probe.exe rows|selected|rects|rowheight|field|clipboard|client main|input\n",
+      "usage: window_probe.exe rows|selected|rects|rowheight|field|clipboard|box|client main|input\n",
       stderr);
   return 2;
 }
