@@ -107,17 +107,20 @@ class InPlaceTest : public testing::Test {
   void SetUp() override { test::WriteBytes(path_, old_); }
   void TearDown() override { test::ClearFaults(); }
 
-  // Saves with the temporary file refused with error, and maybe a fault more.
-  std::string Save(unsigned long error) {
+  // Saves list with the temporary file refused with error, and maybe a fault more.
+  std::string Save(unsigned long error, const StringList& list = ShortList()) {
     test::InjectFault(Step::kCreate, 1, error);
-    StringList list;
-    list.Add("http://neu/");
     try {
       SaveList(path_, list);
     } catch (const Error& e) {
       return e.what();
     }
     return {};
+  }
+  static StringList ShortList() {
+    StringList list;
+    list.Add("http://neu/");
+    return list;
   }
   std::string CreateMessage(unsigned long error) const {
     return "Datei \"" + AbsolutePath(path_) + "\" kann nicht erstellt werden. " +
@@ -144,6 +147,15 @@ TEST_F(InPlaceTest, OnlyForAFileThatExists) {
   std::filesystem::remove(path_);
   EXPECT_EQ(Save(kAccessDenied), CreateMessage(kAccessDenied));
   EXPECT_EQ(test::EntriesIn(dir_.path()), 0u);
+}
+
+// A full disk refuses the room for the larger new list as it refuses its
+// bytes: the old list stays as it was.
+TEST_F(InPlaceTest, FullDiskKeepsTheOldFile) {
+  test::InjectFault(Step::kReserve, 1, kDiskFull);
+  test::InjectFault(Step::kWrite, 1, kDiskFull);
+  EXPECT_EQ(Save(kAccessDenied, LargeList()), "Stream-Schreibfehler");
+  EXPECT_EQ(test::ReadBytes(path_), old_);
 }
 
 class InPlaceFaultTest : public InPlaceTest, public testing::WithParamInterface<Fault> {};

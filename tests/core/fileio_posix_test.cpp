@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -159,6 +161,64 @@ INSTANTIATE_TEST_SUITE_P(
         AccessCase{"WritableFileInStickyFolder", 01777, 0666, false, true},
         AccessCase{"NoFileInClosedFolder", 0755, std::nullopt, false, false}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A list whose file holds exactly bytes bytes (at least 40).
+StringList ListOfSize(const std::string& tag, std::size_t bytes) {
+  StringList list;
+  while (list.TextSize() + 40 < bytes) {
+    list.Add("https://" + tag + ".example.org/" + std::to_string(list.Count()));
+  }
+  list.Add(std::string(bytes - list.TextSize() - 2, 'x'));
+  return list;
+}
+
+// A real disk of 16 KiB, a folder on it the user may not write, and a
+// 7,690-byte list the user may write: the list is rewritten in place, and a
+// new list too large for the disk leaves the old one whole.
+struct SmallDiskCase {
+  const char* name;
+  std::size_t bytes;  // of the new list
+  bool saved;
+};
+
+void PrintTo(const SmallDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class SmallDiskTest : public testing::TestWithParam<SmallDiskCase> {};
+
+TEST_P(SmallDiskTest, InPlaceSaveFitsOrKeepsTheOldList) {
+  if (!test::CanActAsAnotherUser()) GTEST_SKIP() << "only root can mount a small disk";
+  const SmallDiskCase& c = GetParam();
+  test::TempDir dir;
+  const std::string disk = dir.File("disk");
+  fs::create_directory(disk);
+  const std::string path = disk + "/" + kListFileName;
+  const std::string old = ListOfSize("alt", 7690).Text();
+  const StringList list = ListOfSize("neu", c.bytes);
+  const std::string outcome = test::InChildProcess([&]() -> std::string {
+    // The disk is mounted in this child's own view of the file system only,
+    // and goes with it.
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("pirolan-test", disk.c_str(), "tmpfs", 0, "size=16k,mode=0755") != 0) {
+      return "(no mount)";
+    }
+    test::WriteBytes(path, old);
+    if (::chmod(path.c_str(), 0666) != 0) return "(no chmod)";
+    const std::string message =
+        test::AsUnprivilegedUser([&] { return test::ErrorOf([&] { SaveList(path, list); }); });
+    const std::string now = test::ReadBytes(path);
+    const char* content = now == old ? "old" : now == list.Text() ? "new" : "damaged";
+    return message + " / " + content + " / " + std::to_string(test::EntriesIn(disk));
+  });
+  if (outcome == "(no mount)") GTEST_SKIP() << "this system lets no test mount a disk";
+  EXPECT_EQ(outcome, c.saved ? "(no error) / new / 1" : "Stream-Schreibfehler / old / 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SmallDiskTest,
+                         testing::Values(SmallDiskCase{"TooLargeForTheDisk", 20000, false},
+                                         SmallDiskCase{"GrowsWithinTheDisk", 12000, true},
+                                         SmallDiskCase{"Shrinks", 3000, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace pirolan
