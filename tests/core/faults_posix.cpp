@@ -1,7 +1,7 @@
 #include <cerrno>
 
 #include "faults.h"
-#include "pirolan/posix_calls.h"
+#include "posix_calls.h"
 
 namespace pirolan::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "faults.h"
-#include "pirolan/win32_file_calls.h"
+#include "win32_file_calls.h"
 
 namespace pirolan::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "pirolan/progdir.h"
+#include "pirolan/fileio.h"
 #include "testutil.h"
 
 namespace pirolan {

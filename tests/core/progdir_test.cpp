@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "pirolan/error.h"
+#include "pirolan/fileio.h"
+#include "pirolan/filesdir.h"
 #include "platform.h"
 #include "testutil.h"
 
