@@ -25,13 +25,13 @@ void CreateFolder(const std::string& dir) {
   if (dir.empty() || IsDirectory(dir)) return;
   if (sys::MakeFolder(dir)) return;
   unsigned long error = LastSystemError();
-  if (sys::Kind(error) == sys::Failure::kNoParent) {
+  if (error == sys::kErrors.no_parent) {
     CreateFolder(sys::ParentFolder(dir));
     if (sys::MakeFolder(dir)) return;
     error = LastSystemError();
   }
   // Made meanwhile by another process.
-  if (sys::Kind(error) == sys::Failure::kNameTaken && IsDirectory(dir)) return;
+  if (error == sys::kErrors.folder_exists && IsDirectory(dir)) return;
   throw Error(Format(msg::kFolderCreate, {AbsolutePath(dir), SystemErrorText(error)}));
 }
 

@@ -64,8 +64,13 @@ std::string ParentFolder(const std::string& path);
 
 unsigned long ProcessId();
 
-// The failures the algorithms tell apart.
-enum class Failure { kNameTaken, kAccessDenied, kNoParent, kOther };
-Failure Kind(unsigned long error);
+// The system's codes for the failures the algorithms tell apart.
+struct ErrorCodes {
+  unsigned long file_exists;    // a new file's name is taken
+  unsigned long folder_exists;  // a new folder's name is taken
+  unsigned long access_denied;
+  unsigned long no_parent;  // a new folder's parent is missing
+};
+extern const ErrorCodes kErrors;
 
 }  // namespace pirolan::sys

@@ -101,7 +101,7 @@ SaveFile::Impl::Impl(const std::string& path, std::size_t size_hint, NewFile acc
   }
   unsigned long error = 0;
   if (CreateTemp(access, error)) return;
-  if (!target_.exists || sys::Kind(error) != sys::Failure::kAccessDenied) {
+  if (!target_.exists || error != sys::kErrors.access_denied) {
     throw FileCreateError(path_, error);
   }
   OpenInPlace();
@@ -119,7 +119,7 @@ bool SaveFile::Impl::CreateTemp(NewFile access, unsigned long& error) {
     file_.Reset(sys::CreateReplacement(temp_, target_, access));
     if (file_.valid()) return true;
     error = LastSystemError();
-    if (sys::Kind(error) != sys::Failure::kNameTaken) break;
+    if (error != sys::kErrors.file_exists) break;
   }
   temp_.clear();
   return false;
