@@ -46,8 +46,8 @@ Handle OpenForRewrite(const std::string& path);
 
 // Writes at most size bytes; returns how many the file took, 0 on failure.
 std::size_t WriteSome(Handle file, const char* data, std::size_t size);
-// Gives the file, written from its start, room for size bytes without
-// changing a byte of it; on failure the file is as it was.
+// Gives the file room for size bytes without changing a byte of it, and
+// leaves it to be written from its start; on failure the file is as it was.
 bool Reserve(Handle file, std::uint64_t size);
 // Makes the file size bytes long.
 bool Cut(Handle file, std::uint64_t size);
