@@ -54,7 +54,7 @@ bool Cut(Handle file, std::uint64_t size);
 bool Flush(Handle file);
 bool Close(Handle file);
 
-// Renames from over the existing file to.
+// Renames the file from to the name to, replacing the file there.
 bool Replace(const std::string& from, const std::string& to);
 void Remove(const std::string& path);
 // Creates one folder, readable only by the user.
