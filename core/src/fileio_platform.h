@@ -54,6 +54,32 @@ bool Cut(Handle file, std::uint64_t size);
 bool Flush(Handle file);
 bool Close(Handle file);
 
+// Closes an open file on every way out; Close reports how the close went.
+class File {
+ public:
+  File() = default;
+  explicit File(Handle file) : file_(file) {}
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File() { Close(); }
+
+  void Reset(Handle file) {
+    Close();
+    file_ = file;
+  }
+  [[nodiscard]] Handle get() const { return file_; }
+  [[nodiscard]] bool valid() const { return file_ != kNoHandle; }
+  bool Close() {
+    if (!valid()) return true;
+    const Handle file = file_;
+    file_ = kNoHandle;
+    return sys::Close(file);
+  }
+
+ private:
+  Handle file_ = kNoHandle;
+};
+
 // Renames the file from to the name to, replacing the file there.
 bool Replace(const std::string& from, const std::string& to);
 void Remove(const std::string& path);

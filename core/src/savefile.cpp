@@ -26,31 +26,6 @@ std::string TempName(const std::string& target) {
          std::to_string(counter++) + "-" + std::to_string(ticks % 1000000007ULL) + ".tmp";
 }
 
-// Closes the file on every way out; Close reports how the close went.
-class OpenFile {
- public:
-  OpenFile() = default;
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  ~OpenFile() { Close(); }
-
-  void Reset(sys::Handle file) {
-    Close();
-    file_ = file;
-  }
-  [[nodiscard]] sys::Handle get() const { return file_; }
-  [[nodiscard]] bool valid() const { return file_ != sys::kNoHandle; }
-  bool Close() {
-    if (!valid()) return true;
-    const sys::Handle file = file_;
-    file_ = sys::kNoHandle;
-    return sys::Close(file);
-  }
-
- private:
-  sys::Handle file_ = sys::kNoHandle;
-};
-
 void WriteAll(sys::Handle file, const char* data, std::size_t size) {
   while (size > 0) {
     const std::size_t n = sys::WriteSome(file, data, std::min<std::size_t>(size, 1u << 30));
@@ -86,7 +61,7 @@ class SaveFile::Impl {
   std::string path_;  // as the caller named it, for messages
   sys::Target target_;
   std::string temp_;  // empty when writing in place or once nothing is left to clean up
-  OpenFile file_;
+  sys::File file_;
   bool in_place_ = false;
   Bytes held_;  // the new content, when rewriting in place
   WriteBuffer buffer_;
