@@ -6,7 +6,7 @@
 #include <QIcon>
 
 #include "main_window.h"
-#include "pirolan/progdir.h"
+#include "pirolan/filesdir.h"
 #include "translation.h"
 
 int main(int argc, char* argv[]) {

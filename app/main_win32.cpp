@@ -8,7 +8,7 @@
 
 #include "main_window.h"
 #include "pirolan/error.h"
-#include "pirolan/progdir.h"
+#include "pirolan/filesdir.h"
 #include "pirolan/wide.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {

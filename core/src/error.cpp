@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <new>
 
+#include "pirolan/fileio.h"
+
 namespace pirolan {
 
 std::string Format(std::string_view fmt, std::initializer_list<std::string_view> args) {
@@ -25,12 +27,6 @@ std::string MessageOf(const std::exception& e) {
   if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return std::string(msg::kOutOfMemory);
   return e.what();
 }
-
-}  // namespace pirolan
-
-#include "pirolan/fileio.h"
-
-namespace pirolan {
 
 std::string TrimErrorText(std::string text) {
   while (!text.empty()) {

@@ -1,7 +1,9 @@
+#include "pirolan/filesdir.h"
+
 #include <string>
 
 #include "pirolan/error.h"
-#include "pirolan/progdir.h"
+#include "pirolan/fileio.h"
 
 namespace pirolan {
 namespace {
@@ -26,11 +28,11 @@ std::string FilesDirectoryFor(const std::string& program_dir, const std::string&
   if (IsAbsolute(xdg_data_home)) {
     data_home = xdg_data_home;
   } else if (IsAbsolute(home)) {
-    data_home = WithoutTrailingSlashes(home) + "/.local/share";
+    data_home = JoinPath(home, ".local/share");
   } else {
     throw Error(std::string(msg::kNoDataFolder));
   }
-  return WithoutTrailingSlashes(data_home) + "/pirolan/";
+  return JoinPath(data_home, "pirolan/");
 }
 
 }  // namespace pirolan

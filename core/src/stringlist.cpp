@@ -97,17 +97,6 @@ void StringList::Replace(std::size_t index, std::string_view entry) {
   CompactIfSparse();
 }
 
-void StringList::Clear() noexcept {
-  data_.clear();
-  spans_.clear();
-  live_bytes_ = 0;
-}
-
-void StringList::Reserve(std::size_t entries, std::size_t bytes) {
-  spans_.reserve(entries);
-  data_.reserve(bytes);
-}
-
 // Dropped bytes stay in the buffer until they outweigh the live ones.
 void StringList::CompactIfSparse() noexcept {
   if (data_.size() > 4096 && live_bytes_ < data_.size() / 2) Compact();

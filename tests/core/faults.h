@@ -7,7 +7,8 @@
 
 namespace pirolan::test {
 
-enum class Step { kCreate, kWrite, kFlush, kClose, kRename };
+// kReserve makes room for a file rewritten in place, kCut cuts it to size.
+enum class Step { kCreate, kWrite, kFlush, kClose, kRename, kReserve, kCut };
 
 // From now on the occurrence-th call (1-based) of step fails with the system
 // error code error, besides the faults injected before. A short write first
@@ -26,7 +27,8 @@ struct Injected {
   int seen;
 };
 
-// Two at a time: one that sends the save another way, one that stops it there.
+// Up to three at a time: one that sends the save another way, and what stops
+// it there (a full disk refuses the room and the bytes alike).
 class Injections {
  public:
   void Add(const Injected& fault) {
@@ -45,7 +47,7 @@ class Injections {
   }
 
  private:
-  std::array<Injected, 2> faults_{};
+  std::array<Injected, 3> faults_{};
   std::size_t count_ = 0;
 };
 

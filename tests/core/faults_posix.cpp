@@ -1,7 +1,7 @@
 #include <cerrno>
 
 #include "faults.h"
-#include "pirolan/posix_calls.h"
+#include "posix_calls.h"
 
 namespace pirolan::test {
 namespace {
@@ -57,13 +57,24 @@ int Rename(const char* from, const char* to) {
   return real.rename(from, to);
 }
 
+// Like posix_fallocate, returns the error and leaves errno alone.
+int Fallocate(int fd, off_t offset, off_t len) {
+  if (Hit(Step::kReserve)) return static_cast<int>(fault->error);
+  return real.fallocate(fd, offset, len);
+}
+
+int Ftruncate(int fd, off_t length) {
+  if (Hit(Step::kCut)) return Fail();
+  return real.ftruncate(fd, length);
+}
+
 }  // namespace
 
 void InjectFault(Step step, int occurrence, unsigned long error, bool short_write) {
   if (!installed) real = posix::SystemCalls();
   installed = true;
   injections.Add({step, occurrence, error, short_write, 0});
-  posix::SystemCalls() = {Open, Write, Fsync, Close, Rename};
+  posix::SystemCalls() = {Open, Write, Fsync, Close, Rename, Fallocate, Ftruncate};
 }
 
 void ClearFaults() {

@@ -107,17 +107,20 @@ class InPlaceTest : public testing::Test {
   void SetUp() override { test::WriteBytes(path_, old_); }
   void TearDown() override { test::ClearFaults(); }
 
-  // Saves with the temporary file refused with error, and maybe a fault more.
-  std::string Save(unsigned long error) {
+  // Saves list with the temporary file refused with error, and maybe a fault more.
+  std::string Save(unsigned long error, const StringList& list = ShortList()) {
     test::InjectFault(Step::kCreate, 1, error);
-    StringList list;
-    list.Add("http://neu/");
     try {
       SaveList(path_, list);
     } catch (const Error& e) {
       return e.what();
     }
     return {};
+  }
+  static StringList ShortList() {
+    StringList list;
+    list.Add("http://neu/");
+    return list;
   }
   std::string CreateMessage(unsigned long error) const {
     return "Datei \"" + AbsolutePath(path_) + "\" kann nicht erstellt werden. " +
@@ -129,10 +132,15 @@ class InPlaceTest : public testing::Test {
   const std::string old_ = "old content\r\nthat is longer than the new one\r\n";
 };
 
+// Shorter than the old file, and longer: the file ends where the new bytes end.
 TEST_F(InPlaceTest, WritesTheTargetWhenNoTemporaryFileCanBeMade) {
-  EXPECT_EQ(Save(kAccessDenied), "");
-  EXPECT_EQ(test::ReadBytes(path_), "http://neu/\r\n");
-  EXPECT_EQ(test::EntriesIn(dir_.path()), 1u);
+  for (const StringList& list : {ShortList(), LargeList()}) {
+    SCOPED_TRACE(list.Count());
+    EXPECT_EQ(Save(kAccessDenied, list), "");
+    test::ClearFaults();
+    EXPECT_EQ(test::ReadBytes(path_), list.Text());
+    EXPECT_EQ(test::EntriesIn(dir_.path()), 1u);
+  }
 }
 
 TEST_F(InPlaceTest, OnlyForADeniedTemporaryFile) {
@@ -146,20 +154,28 @@ TEST_F(InPlaceTest, OnlyForAFileThatExists) {
   EXPECT_EQ(test::EntriesIn(dir_.path()), 0u);
 }
 
+// A full disk refuses the room for the larger new list, and of its bytes takes
+// only what fits over the old ones: the old list stays as it was.
+TEST_F(InPlaceTest, FullDiskKeepsTheOldFile) {
+  test::InjectFault(Step::kReserve, 1, kDiskFull);
+  test::InjectFault(Step::kWrite, 1, kDiskFull, /*short_write=*/true);
+  EXPECT_EQ(Save(kAccessDenied, LargeList()), "Stream-Schreibfehler");
+  EXPECT_EQ(test::ReadBytes(path_), old_);
+}
+
 class InPlaceFaultTest : public InPlaceTest, public testing::WithParamInterface<Fault> {};
 
-// Each step of the rewrite fails in turn: the same messages as ever. A failed
-// open leaves the file as it was; after that the file is in whatever state
-// the write left it, as the in-place save has always allowed.
+// Each step of the rewrite of a larger list fails in turn: the same messages
+// as ever. Until the room for the new bytes is had, the file stays as it was;
+// after that it is in whatever state the write left it, as the in-place save
+// has always allowed.
 TEST_P(InPlaceFaultTest, FailsWithTheUsualMessage) {
   const Fault& f = GetParam();
   test::InjectFault(f.step, f.occurrence, f.error, f.short_write);
-  const std::string message = Save(kAccessDenied);
-  if (f.create_message) {
-    EXPECT_EQ(message, CreateMessage(f.error));
+  const std::string message = Save(kAccessDenied, LargeList());
+  EXPECT_EQ(message, f.create_message ? CreateMessage(f.error) : "Stream-Schreibfehler");
+  if (f.step == Step::kCreate || f.step == Step::kReserve) {
     EXPECT_EQ(test::ReadBytes(path_), old_);
-  } else {
-    EXPECT_EQ(message, "Stream-Schreibfehler");
   }
   EXPECT_EQ(test::EntriesIn(dir_.path()), 1u) << "a temporary file was left behind";
 }
@@ -169,8 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
     EveryStep, InPlaceFaultTest,
     testing::Values(Fault{"OpenDenied", Step::kCreate, 2, kAccessDenied, true},
                     Fault{"OpenIoError", Step::kCreate, 2, kIoError, true},
+                    Fault{"ReserveDiskFull", Step::kReserve, 1, kDiskFull, false},
+                    Fault{"ReserveIoError", Step::kReserve, 1, kIoError, false},
                     Fault{"FirstWriteDiskFull", Step::kWrite, 1, kDiskFull, false},
                     Fault{"ShortWriteThenFull", Step::kWrite, 1, kDiskFull, false, true},
+                    Fault{"CutIoError", Step::kCut, 1, kIoError, false},
                     Fault{"FlushIoError", Step::kFlush, 1, kIoError, false},
                     Fault{"CloseIoError", Step::kClose, 1, kIoError, false}),
     [](const auto& p) { return std::string(p.param.name); });

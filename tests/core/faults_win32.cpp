@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "faults.h"
-#include "pirolan/win32_file_calls.h"
+#include "win32_file_calls.h"
 
 namespace pirolan::test {
 namespace {
@@ -59,13 +59,23 @@ BOOL WINAPI Move(LPCWSTR from, LPCWSTR to, DWORD flags) {
   return real.move(from, to, flags);
 }
 
+BOOL WINAPI Reserve(HANDLE file) {
+  if (Hit(Step::kReserve)) return Fail(FALSE);
+  return real.reserve(file);
+}
+
+BOOL WINAPI Cut(HANDLE file) {
+  if (Hit(Step::kCut)) return Fail(FALSE);
+  return real.cut(file);
+}
+
 }  // namespace
 
 void InjectFault(Step step, int occurrence, unsigned long error, bool short_write) {
   if (!installed) real = win32::Files();
   installed = true;
   injections.Add({step, occurrence, error, short_write, 0});
-  win32::Files() = {Create, Write, Flush, Close, Move};
+  win32::Files() = {Create, Write, Flush, Close, Move, Reserve, Cut};
 }
 
 void ClearFaults() {

@@ -8,7 +8,6 @@
 #include "pirolan/error.h"
 #include "pirolan/fileio.h"
 #include "pirolan/pagelist.h"
-#include "pirolan/progdir.h"
 #include "pirolan/startpage.h"
 #include "pirolan/text.h"
 #include "platform.h"
@@ -29,6 +28,16 @@ TEST(SaveFileWin32Test, HiddenListFileIsReplacedByANormalOne) {
   SaveList(path, list);
   EXPECT_EQ(test::ReadBytes(path), "new\r\n");
   EXPECT_EQ(::GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+// Owner-only is a POSIX mode: on Windows a new file is made as any other.
+TEST(SaveFileWin32Test, OwnerOnlyMakesANewFileAsUsual) {
+  test::TempDir dir;
+  WriteWholeFile(dir.File("shared"), "x");
+  WriteWholeFile(dir.File("own"), "x", NewFile::OwnerOnly);
+  EXPECT_EQ(test::ReadBytes(dir.File("own")), "x");
+  EXPECT_EQ(::GetFileAttributesW(test::PathOf(dir.File("own")).c_str()),
+            ::GetFileAttributesW(test::PathOf(dir.File("shared")).c_str()));
 }
 
 TEST(SaveFileWin32Test, ListFileOpenedByAnotherReaderCanStillBeRead) {

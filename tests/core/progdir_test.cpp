@@ -6,13 +6,12 @@
 #include <ostream>
 
 #include "pirolan/error.h"
+#include "pirolan/filesdir.h"
 #include "platform.h"
 #include "testutil.h"
 
 namespace pirolan {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The test program runs from its build folder, or from a copy in a folder
 // whose name has no ANSI form (ProgramDirectoryWin32Test).
@@ -83,32 +82,6 @@ TEST(FilesDirectoryForTest, InstalledWithoutAnyHomeIsRefusedNotRelative) {
       EXPECT_EQ(e.what(), std::string(msg::kNoDataFolder));
     }
   }
-}
-
-std::string Sep() { return std::string(1, test::kSep); }
-
-TEST(CreateFolderForTest, MakesTheMissingFoldersButNotTheFile) {
-  test::TempDir dir;
-  const std::string folder = dir.File("share") + Sep() + "pirolan";
-  CreateFolderFor(folder + Sep() + "webseiten.txt");
-  EXPECT_TRUE(fs::is_directory(folder));
-  EXPECT_EQ(test::EntriesIn(folder), 0u);
-  CreateFolderFor(folder + Sep() + "prl.htm");  // there already: nothing to do
-  EXPECT_TRUE(fs::is_directory(folder));
-}
-
-TEST(CreateFolderForTest, AFileInTheWayIsReportedByFolderName) {
-  test::TempDir dir;
-  test::WriteBytes(dir.File("share"), "x");
-  try {
-    CreateFolderFor(dir.File("share") + Sep() + "pirolan" + Sep() + "webseiten.txt");
-    ADD_FAILURE() << "no Error";
-  } catch (const Error& e) {
-    const std::string text = e.what();
-    EXPECT_EQ(text.rfind("Ordner \"" + dir.File("share"), 0), 0u) << text;
-    EXPECT_NE(text.find("\" kann nicht erstellt werden. "), std::string::npos) << text;
-  }
-  EXPECT_TRUE(fs::is_regular_file(dir.File("share")));
 }
 
 }  // namespace

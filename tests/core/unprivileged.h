@@ -36,19 +36,16 @@ inline pid_t DeadPid() {
   return child;
 }
 
-// Runs f in a child process with kNobody's user and group ids and returns
-// what f returned, or why the child did not get that far.
-inline std::string AsUnprivilegedUser(const std::function<std::string()>& f) {
+// Runs f in a child process and returns what f returned, or why the child
+// did not get that far.
+inline std::string InChildProcess(const std::function<std::string()>& f) {
   int fds[2];
   if (::pipe(fds) != 0) return "(no pipe)";
   const pid_t child = ::fork();
   if (child < 0) return "(no child)";
   if (child == 0) {
     ::close(fds[0]);
-    const bool dropped = ::setgroups(0, nullptr) == 0 &&
-                         ::setresgid(kNobody, kNobody, kNobody) == 0 &&
-                         ::setresuid(kNobody, kNobody, kNobody) == 0;
-    const std::string out = dropped ? f() : "(cannot drop root's ids)";
+    const std::string out = f();
     for (std::size_t done = 0; done < out.size();) {
       const ssize_t n = ::write(fds[1], out.data() + done, out.size() - done);
       if (n <= 0) break;
@@ -66,6 +63,16 @@ inline std::string AsUnprivilegedUser(const std::function<std::string()>& f) {
   ::waitpid(child, &status, 0);
   if (!WIFEXITED(status)) return "(the child died)";
   return out;
+}
+
+// Runs f in a child process with kNobody's user and group ids, as InChildProcess.
+inline std::string AsUnprivilegedUser(const std::function<std::string()>& f) {
+  return InChildProcess([&]() -> std::string {
+    const bool dropped = ::setgroups(0, nullptr) == 0 &&
+                         ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+                         ::setresuid(kNobody, kNobody, kNobody) == 0;
+    return dropped ? f() : "(cannot drop root's ids)";
+  });
 }
 
 }  // namespace pirolan::test

@@ -11,8 +11,8 @@
 #include <random>
 
 #include "pirolan/pagelist.h"
-#include "pirolan/posix_calls.h"
 #include "pirolan/startpage.h"
+#include "posix_calls.h"
 #include "testutil.h"
 
 namespace pirolan {

@@ -33,8 +33,6 @@ class StringList {
   void Move(std::size_t from, std::size_t to);
   // Replaces the entry's text; the same failure as Add, leaving the list as it was.
   void Replace(std::size_t index, std::string_view entry);
-  void Clear() noexcept;
-  void Reserve(std::size_t entries, std::size_t bytes);
 
   // Replaces every entry by the lines of text: CR LF, a lone CR and a lone LF
   // each end one entry, a NUL ends the scan, text after the last break is the

@@ -12,6 +12,9 @@ struct Calls {
   int (*fsync)(int fd);
   int (*close)(int fd);
   int (*rename)(const char* from, const char* to);
+  // Returns the error instead of setting errno, as posix_fallocate does.
+  int (*fallocate)(int fd, off_t offset, off_t len);
+  int (*ftruncate)(int fd, off_t length);
 };
 
 Calls& SystemCalls();

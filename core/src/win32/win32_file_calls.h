@@ -12,6 +12,10 @@ struct FileCalls {
   BOOL(WINAPI* flush)(HANDLE);
   BOOL(WINAPI* close)(HANDLE);
   BOOL(WINAPI* move)(LPCWSTR, LPCWSTR, DWORD);
+  // SetEndOfFile, once to make room for a file rewritten in place, once to
+  // cut it to its size.
+  BOOL(WINAPI* reserve)(HANDLE);
+  BOOL(WINAPI* cut)(HANDLE);
 };
 
 FileCalls& Files();
