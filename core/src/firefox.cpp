@@ -79,7 +79,7 @@ void SetStartPage(const std::string& url, const std::vector<std::string>& roots,
     }
     for (const std::string& dir : profiles) {
       // A profile folder that is gone is made afresh by Firefox: nothing to set.
-      if (!browser::IsDirectory(dir)) continue;
+      if (!IsDirectory(dir)) continue;
       try {
         if (ProfileInUse(dir)) {
           outcome.Failed(kFirefox, {browser::Reason::kRunning, AbsolutePath(dir)});

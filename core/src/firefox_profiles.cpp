@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "pirolan/fileio.h"
+
 namespace pirolan::firefox {
 namespace {
 
@@ -36,15 +38,6 @@ const std::string* IniSection::Find(std::string_view key) const {
     if (k == key) return &v;
   }
   return nullptr;
-}
-
-std::string JoinPath(const std::string& root, std::string_view rel) {
-  const bool windows = IsWindowsPath(root);
-  const char sep = windows ? '\\' : '/';
-  std::string joined = root;
-  if (!joined.empty() && joined.back() != sep) joined += sep;
-  joined += rel;
-  return NativeSeparators(std::move(joined), windows);
 }
 
 std::vector<IniSection> ParseIni(std::string_view text) {

@@ -34,11 +34,6 @@ struct stat HomeOwner() {
 
 }  // namespace
 
-bool IsDirectory(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 void CheckOwner(const std::string& path) {
   const uid_t owner = HomeOwner().st_uid;
   struct stat st {};

@@ -27,13 +27,6 @@ using Json = nlohmann::json;
 // they are instead of holding the window up.
 constexpr off_t kMaxSettingsSize = off_t{32} << 20;
 
-std::string Join(const std::string& dir, std::string_view name) {
-  std::string path = dir;
-  if (path.empty() || path.back() != '/') path += '/';
-  path += name;
-  return path;
-}
-
 // A name from Local State that stays inside the data directory.
 bool IsFolderName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." &&
@@ -232,14 +225,14 @@ std::string LinkTarget(const std::string& path) {
 // connection, or whose queue is full, belongs to a running browser. This
 // holds for one in another process namespace (flatpak) too.
 bool SocketAnswers(const std::string& dir) {
-  const std::string link = Join(dir, "SingletonSocket");
+  const std::string link = JoinPath(dir, "SingletonSocket");
   std::string socket = LinkTarget(link);
   if (socket.empty()) {
     struct stat st {};
     if (::lstat(link.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
     socket = link;  // an older browser's socket, right in the data directory
   } else {
-    const std::string cookie = LinkTarget(Join(dir, "SingletonCookie"));
+    const std::string cookie = LinkTarget(JoinPath(dir, "SingletonCookie"));
     const std::string socket_dir = socket.substr(0, socket.rfind('/') + 1);
     if (cookie.empty() || LinkTarget(socket_dir + "SingletonCookie") != cookie) return false;
   }
@@ -291,7 +284,7 @@ std::string HostName() {
 // data directory.
 bool Running(const std::string& dir) {
   if (SocketAnswers(dir)) return true;
-  const auto lock = ParseLock(LinkTarget(Join(dir, "SingletonLock")));
+  const auto lock = ParseLock(LinkTarget(JoinPath(dir, "SingletonLock")));
   if (!lock) return false;
   if (lock->host != HostName()) return true;
   return lock->pid && IsBrowserProcess(*lock->pid);
@@ -313,7 +306,7 @@ Error BrokenSettings(const std::string& path) {
 
 void SetProfile(const std::string& url, const DataDirectory& dir, const std::string& profile,
                 browser::Outcome& outcome) {
-  const std::string path = Join(profile, "Preferences");
+  const std::string path = JoinPath(profile, "Preferences");
   try {
     const bool exists = FileExists(path);
     const std::optional<Bytes> old = exists ? ReadSettingsFile(path) : Bytes("{}");
@@ -328,7 +321,7 @@ void SetProfile(const std::string& url, const DataDirectory& dir, const std::str
 
 // The profiles Local State lists, Default when it lists none.
 std::vector<std::string> ListedProfiles(const std::string& dir) {
-  const std::string local_state = Join(dir, "Local State");
+  const std::string local_state = JoinPath(dir, "Local State");
   std::vector<std::string> profiles;
   if (FileExists(local_state)) {
     const auto text = ReadSettingsFile(local_state);
@@ -349,7 +342,7 @@ std::vector<DataDirectory> DataDirectories(const std::string& home,
   const auto absolute = [](const std::string& p) { return !p.empty() && p.front() == '/'; };
   const std::string config = absolute(chrome_config_home) ? chrome_config_home
                              : absolute(xdg_config_home)  ? xdg_config_home
-                                                          : Join(home, ".config");
+                                                          : JoinPath(home, ".config");
   struct Family {
     const char* browser;
     const char* dir;         // below the config folder
@@ -366,12 +359,12 @@ std::vector<DataDirectory> DataDirectories(const std::string& home,
   }};
   std::vector<DataDirectory> dirs;
   dirs.reserve(2 * kFamily.size() + 1);
-  for (const Family& f : kFamily) dirs.push_back({f.browser, Join(config, f.dir)});
-  dirs.push_back({"Chromium", Join(home, "snap/chromium/common/chromium")});
+  for (const Family& f : kFamily) dirs.push_back({f.browser, JoinPath(config, f.dir)});
+  dirs.push_back({"Chromium", JoinPath(home, "snap/chromium/common/chromium")});
   for (const Family& f : kFamily) {
     if (f.flatpak_id == nullptr) continue;
     dirs.push_back(
-        {f.browser, Join(home, std::string(".var/app/") + f.flatpak_id + "/config/" + f.dir)});
+        {f.browser, JoinPath(home, std::string(".var/app/") + f.flatpak_id + "/config/" + f.dir)});
   }
   return dirs;
 }
@@ -463,7 +456,7 @@ void SetStartPage(const std::string& url, const std::vector<DataDirectory>& dirs
   for (const DataDirectory& dir : dirs) {
     // Without "First Run" the browser has not started here yet and would
     // replace the Preferences at its first start.
-    if (!browser::IsDirectory(dir.path) || !FileExists(Join(dir.path, "First Run"))) continue;
+    if (!IsDirectory(dir.path) || !FileExists(JoinPath(dir.path, "First Run"))) continue;
     if (Running(dir.path)) {
       outcome.Failed(dir.browser, {browser::Reason::kRunning, AbsolutePath(dir.path)});
       continue;
@@ -476,8 +469,8 @@ void SetStartPage(const std::string& url, const std::vector<DataDirectory>& dirs
       continue;
     }
     for (const std::string& name : profiles) {
-      const std::string profile = Join(dir.path, name);
-      if (browser::IsDirectory(profile)) SetProfile(url, dir, profile, outcome);
+      const std::string profile = JoinPath(dir.path, name);
+      if (IsDirectory(profile)) SetProfile(url, dir, profile, outcome);
     }
   }
 }

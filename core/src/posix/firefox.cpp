@@ -12,6 +12,7 @@
 
 #include "environment.h"
 #include "fd.h"
+#include "pirolan/fileio.h"
 #include "pirolan/firefox_profiles.h"
 
 namespace pirolan::firefox {

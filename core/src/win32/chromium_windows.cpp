@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "pirolan/fileio.h"
+
 namespace pirolan::chromium {
 
 std::vector<DataDirectory> WindowsDataDirectories(const std::string& local_app_data,
@@ -28,7 +30,7 @@ std::vector<DataDirectory> WindowsDataDirectories(const std::string& local_app_d
 
 void NameByHand(const std::vector<DataDirectory>& dirs, browser::Outcome& outcome) {
   for (const DataDirectory& dir : dirs) {
-    if (browser::IsDirectory(dir.path)) outcome.ByHand(dir.browser);
+    if (IsDirectory(dir.path)) outcome.ByHand(dir.browser);
   }
 }
 

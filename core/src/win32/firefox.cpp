@@ -5,6 +5,7 @@
 
 #include "handle.h"
 #include "known_folder.h"
+#include "pirolan/fileio.h"
 #include "pirolan/firefox_profiles.h"
 #include "pirolan/wide.h"
 
