@@ -23,6 +23,9 @@ ctest --test-dir build/native --output-on-failure -j2
 step "the user.js table in a real Firefox ESR"
 python3 tests/firefox/check_userjs.py build/native/tests/firefox/prefs_tool tests/firefox/userjs
 
+step "the framing table in real Chromium and Firefox ESR"
+python3 tests/firefox/check_framing.py tests/firefox/framing_cases.json
+
 step "32-bit core tests (i386 Linux under qemu-i386)"
 configure build/i386 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=Release \
   -DPIROLAN_CORE_ONLY=ON
