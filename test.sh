@@ -63,6 +63,7 @@ step "Windows x86_64 build, tests under Wine"
 configure build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
 cmake --build build/win64
 tools/wine-run.sh build/win64/tests/core/core_tests.exe
+python3 tests/support/sites.py -- tools/wine-run.sh build/win64/tests/core/fetch_tests.exe
 tools/wine-run.sh build/win64/tests/mainform/mainform_tests.exe
 # The Win32 window needs a display: its own Xvfb and Wine prefix.
 tests/win32/run-tests.sh build/win64
