@@ -44,6 +44,14 @@ void FrameChecker::Ask(const std::string& url, bool urgent) {
   work_.notify_one();
 }
 
+void FrameChecker::Hurry(const std::string& url) {
+  const std::lock_guard lock(mutex_);
+  const auto queued = std::find(queue_.begin(), queue_.end(), url);
+  if (queued == queue_.end()) return;
+  queue_.erase(queued);
+  queue_.push_front(url);
+}
+
 FrameChecker::Verdicts FrameChecker::TakeVerdicts() {
   const std::lock_guard lock(mutex_);
   return std::exchange(done_, {});

@@ -157,10 +157,14 @@ TEST(FrameCheckerTest, UrgentChecksGoFirst) {
   checker.Ask("d", true);
   checker.Ask("c", true);     // moves to the front
   checker.Ask("busy", true);  // running: not again
+  checker.Hurry("b");
+  checker.Hurry("busy");  // running: nothing to hurry
   EXPECT_EQ(checker.Waiting(), 5u);
   sites.LetGo();
   collector.Await(checker, 5);
-  EXPECT_EQ(sites.asked(), (std::vector<std::string>{"busy", "c", "d", "a", "b"}));
+  EXPECT_EQ(sites.asked(), (std::vector<std::string>{"busy", "b", "c", "d", "a"}));
+  checker.Hurry("a");  // finished: not asked again
+  EXPECT_EQ(checker.Waiting(), 0u);
 }
 
 // At exit nothing waits for a slow site: its fetch is told to stop.

@@ -43,6 +43,8 @@ class FrameChecker {
   // before all others, the latest first; asked urgently again, a queued one
   // moves to the front.
   void Ask(const std::string& url, bool urgent);
+  // Moves a queued check to the front; a running or finished one stays as it is.
+  void Hurry(const std::string& url);
   // The verdicts that came in since the last call, in the order they came.
   [[nodiscard]] Verdicts TakeVerdicts();
   // The checks queued or running.
