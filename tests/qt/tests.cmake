@@ -10,7 +10,7 @@ target_include_directories(pirolan_qt_test_support PUBLIC ${CMAKE_CURRENT_SOURCE
 target_link_libraries(pirolan_qt_test_support PUBLIC pirolan_qt pirolan_test_support Qt6::Test)
 pirolan_warnings(pirolan_qt_test_support)
 
-foreach(suite window commands list reorder german)
+foreach(suite window commands list reorder german frame)
   add_executable(qt_${suite}_tests qt/${suite}_test.cpp)
   set_target_properties(qt_${suite}_tests PROPERTIES AUTOMOC ON)
   target_link_libraries(qt_${suite}_tests PRIVATE pirolan_qt_test_support)
@@ -25,3 +25,7 @@ foreach(suite window commands list reorder german)
   endif()
   set_tests_properties(qt_${suite}_tests PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=${platform} TIMEOUT 300)
 endforeach()
+# The frame checks' marks and panel texts at twice the scale too.
+add_test(NAME qt_frame_tests_2x COMMAND qt_frame_tests)
+set_tests_properties(qt_frame_tests_2x PROPERTIES
+                     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" TIMEOUT 300)
