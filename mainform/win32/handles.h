@@ -39,6 +39,7 @@ inline void DeleteGdiObject(HGDIOBJ h) { ::DeleteObject(h); }
 
 using FontHandle = Owned<HFONT, DeleteGdiObject>;
 using BitmapHandle = Owned<HBITMAP, DeleteGdiObject>;
+using PenHandle = Owned<HPEN, DeleteGdiObject>;
 using IconHandle = Owned<HICON, ::DestroyIcon>;
 using MenuHandle = Owned<HMENU, ::DestroyMenu>;
 using WindowHandle = Owned<HWND, ::DestroyWindow>;

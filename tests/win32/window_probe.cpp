@@ -9,6 +9,7 @@
 //                              corner in screen pixels
 //   window_probe.exe rowheight the height of the list's rows, -1 without rows
 //   window_probe.exe field     the text in the input dialog's field
+//   window_probe.exe panel N   the text of the status bar's panel N
 // A list view's row text is asked for with LVM_GETITEMTEXT; its LVITEM and
 // text buffer (or LVM_GETITEMRECT's RECT) must live in the program's own
 // memory, so they are put there.
@@ -148,6 +149,21 @@ int Client(HWND window) {
   return 0;
 }
 
+int Panel(HWND bar, WPARAM panel) {
+  return WithProcess(bar, [&](HANDLE process) {
+    const auto length = LOWORD(::SendMessageW(bar, SB_GETTEXTLENGTHW, panel, 0));
+    const std::size_t bytes = (length + 1u) * sizeof(wchar_t);
+    const RemoteMemory remote(process, bytes);
+    if (!remote) return 1;
+    ::SendMessageW(bar, SB_GETTEXTW, panel, reinterpret_cast<LPARAM>(remote.at()));
+    std::wstring text(length + 1u, L'\0');
+    ::ReadProcessMemory(process, remote.at(), text.data(), bytes, nullptr);
+    text.resize(length);
+    Print(Utf8(text) + "\n");
+    return 0;
+  });
+}
+
 int Field(HWND dialog) {
   if (dialog == nullptr) return 1;
   const HWND field = ::GetDlgItem(dialog, IDC_VALUE);
@@ -183,7 +199,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (what == "rowheight") return RowHeight(list);
-  std::fputs("usage: window_probe.exe rows|selected|rects|rowheight|field|client main|input\n",
-             stderr);
+  if (what == "panel" && argc > 2) {
+    return Panel(::GetDlgItem(main, IDC_STATUSBAR1), std::stoul(argv[2]));
+  }
+  std::fputs(
+      "usage: window_probe.exe rows|selected|rects|rowheight|field|client main|input|panel N\n",
+      stderr);
   return 2;
 }
