@@ -14,6 +14,13 @@ namespace {
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
+// (Built up rather than added: GCC 12 warns of a false overlap in "u" + text at -O3.)
+std::string Numbered(const char* name, int n) {
+  std::string text = name;
+  text += std::to_string(n);
+  return text;
+}
+
 // A fetch that answers from the URL's own name, and can be held until let go.
 class FakeSites {
  public:
@@ -134,7 +141,7 @@ TEST(FrameCheckerTest, RunsAFewAtOnce) {
   sites.Hold();
   Collector collector;
   FrameChecker checker(sites.AsFetch(), collector.Ready());
-  for (int i = 0; i < 12; ++i) checker.Ask("u" + std::to_string(i), false);
+  for (int i = 0; i < 12; ++i) checker.Ask(Numbered("u", i), false);
   sites.AwaitAsked(FrameChecker::kWorkers);
   std::this_thread::sleep_for(milliseconds(100));  // room for a fifth, which must not come
   EXPECT_EQ(sites.asked().size(), FrameChecker::kWorkers);
@@ -173,7 +180,7 @@ TEST(FrameCheckerTest, EndsFetchesInProgressAtOnce) {
   sites.Hold();
   Collector collector;
   auto checker = std::make_unique<FrameChecker>(sites.AsFetch(), collector.Ready());
-  for (int i = 0; i < 6; ++i) checker->Ask("slow" + std::to_string(i), false);
+  for (int i = 0; i < 6; ++i) checker->Ask(Numbered("slow", i), false);
   sites.AwaitAsked(FrameChecker::kWorkers);
   const auto start = Clock::now();
   checker.reset();
