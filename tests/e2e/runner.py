@@ -26,19 +26,25 @@ TITLE = "Pirolan 1.0"
 PAGE_HEAD = b"<html><head><title>Pirolan 1.0</title></head><body>"
 FRAME = (b'<iframe height="768" width="980" src="',
          b'">Ihr Browser unterst\xfctzt leider keine iFrames.</iframe>')
+LINK = (b'<p><a href="', b'">', b'</a><br>Diese Seite l\xe4sst sich nicht in einem Rahmen anzeigen. '
+        b'Ein Klick auf die Adresse \xf6ffnet sie.</p>')
 
 
 def page_bytes(entries):
-    """The start page the program must write for these entries."""
+    """The start page the program must write for these entries: an address
+    (bytes) becomes a frame line, sc.Link(address) a link line."""
     lines = [PAGE_HEAD]
     for entry in entries:
-        lines += [FRAME[0] + entry + FRAME[1], b"<hr>"]
+        if isinstance(entry, sc.Link):
+            lines += [LINK[0] + entry.address + LINK[1] + entry.address + LINK[2], b"<hr>"]
+        else:
+            lines += [FRAME[0] + entry + FRAME[1], b"<hr>"]
     return b"".join(line + b"\r\n" for line in lines)
 
 
 class PageServer:
     """Small pages on 127.0.0.1 for the browser to load; remembers what was
-    asked for."""
+    asked for. A page whose name holds "verweigert" refuses to be framed."""
 
     def __init__(self):
         requested = self.requested = set()
@@ -51,6 +57,8 @@ class PageServer:
                 self.send_response(200)
                 self.send_header("Content-Type", "text/html; charset=utf-8")
                 self.send_header("Content-Length", str(len(data)))
+                if "verweigert" in self.path:
+                    self.send_header("X-Frame-Options", "DENY")
                 self.end_headers()
                 self.wfile.write(data)
 
@@ -146,6 +154,8 @@ class Run:
             d.close_box()
         elif isinstance(step, sc.RenameProgramFolder):
             self.paths = d.rename_program_folder(step.new_name)
+        elif isinstance(step, sc.StatusText):
+            self.problems += self.status_text(step.text)
         elif isinstance(step, sc.NoBox):
             time.sleep(0.6)
             if opened := d.open_windows():
@@ -181,10 +191,39 @@ class Run:
             wanted = set(s.browser_loads)
             for browser in filter(s.has, d.browsers()):
                 self.server.requested.clear()
+                after = self.follow_link if s.link_loads else None
                 self.problems += [f"{browser}: {p}" for p in d.open_browser(
                     browser, TITLE, lambda: wanted <= self.server.requested, 120,
-                    self.shot(browser.lower()))]
+                    self.shot(browser.lower()), after_load=after)]
         return self.problems
+
+    def status_text(self, regex):
+        """Panel 0 comes to read as regex says (a site's check may take a moment)."""
+        deadline = time.time() + 10
+        while True:
+            text = self.d.panel_text(0)
+            if text is None or re.fullmatch(regex, text, re.S):
+                return []
+            if time.time() > deadline:
+                return [f"panel 0 reads {text!r}"]
+            time.sleep(0.25)
+
+    def follow_link(self):
+        """In the open browser: the page's first link opens its site in the
+        tab, and Back shows the start page again (its frames may come from
+        the cache: the tab's title tells)."""
+        link = set(self.s.link_loads)
+        self.server.requested.clear()
+        if not self.d.follow_page_link():
+            return ["no link on the page"]
+        if not wait_until(lambda: link <= self.server.requested, 30):
+            return [f"the link did not load {sorted(link - self.server.requested)}"]
+        if not wait_until(lambda: TITLE not in self.d.browser_title(), 30):
+            return ["the site did not open in the tab"]
+        self.d.browser_back()
+        if not wait_until(lambda: TITLE in self.d.browser_title(), 30):
+            return [f"Back did not show the start page again: {self.d.browser_title()!r}"]
+        return []
 
     def check_shown_rows(self):
         """The rows and the selection the window shows, where the driver can
@@ -215,7 +254,8 @@ class Run:
         if s.page_entries is None:
             if page_now is not None:
                 self.problems.append("a start page was written")
-        elif page_now != page_bytes([self.fill_bytes(e) for e in s.page_entries]):
+        elif page_now != page_bytes([sc.Link(self.fill_bytes(e.address)) if isinstance(e, sc.Link)
+                                     else self.fill_bytes(e) for e in s.page_entries]):
             self.problems.append(f"start page holds {page_now!r}")
         for browser, start_page in self.d.start_pages().items():
             set_here = s.start_page_set and s.has(browser) and browser not in s.running
@@ -226,6 +266,15 @@ class Run:
         for name in s.files_after:
             if not os.path.exists(os.path.join(p.program_dir, name)):
                 self.problems.append(f"no {name}")
+
+
+def wait_until(test, timeout):
+    deadline = time.time() + timeout
+    while not test():
+        if time.time() > deadline:
+            return False
+        time.sleep(0.2)
+    return True
 
 
 def read(path):

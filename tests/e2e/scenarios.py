@@ -107,6 +107,19 @@ class Box:
 
 
 @dataclass(frozen=True)
+class StatusText:
+    """Panel 0 of the status bar comes to read as the regular expression
+    says, within a few seconds (where the driver can read it)."""
+    text: str
+
+
+@dataclass(frozen=True)
+class Link:
+    """In page_entries: the entry's line is a link to the address, not a frame."""
+    address: bytes
+
+
+@dataclass(frozen=True)
 class NoBox:
     """Nothing opens: no box and no dialog within a moment."""
 
@@ -152,6 +165,9 @@ class Scenario:
     page_entries: list | None = None     # the entries of prl.htm; None: no prl.htm
     start_page_set: bool = False         # every browser's start page is the page file (but running ones)
     browser_loads: list = field(default_factory=list)  # server paths each browser must fetch
+    # Server paths that a click on the page's first link must fetch; then
+    # Back must show the start page again (browser_loads once more).
+    link_loads: list = field(default_factory=list)
     files_after: list = field(default_factory=list)    # other names that must exist in the program dir
     # Where the scenario cannot run, and why: driver name -> reason.
     not_on: dict = field(default_factory=dict)
@@ -431,6 +447,35 @@ SCENARIOS = [
                     Box("error", r'Datei "{list}" kann nicht erstellt werden\. .+\.'), NoBox()],
              list_after=b"a\r\nb\r\nc\r\n", untouched=True,
              rows_after=["b", "a", "c"], selected_after=1),
+    # Sites asked whether they let the page frame them.
+    Scenario("create: a site that refuses frames is marked and becomes a link that opens it",
+             list_file=b"{server}/verweigert.html\r\n{server}/eins.html\r\n",
+             steps=[MainWindow(), SelectRow(0),
+                    StatusText(r"Lässt sich nicht einbetten \(X-Frame-Options: DENY\)"),
+                    ListKey("Down"), StatusText(r"Lässt sich einbetten"),
+                    Click("BitBtn3"), Box("info", r"Ihre Startseite wurde gespeichert!"), NoBox()],
+             list_after=b"{server}/verweigert.html\r\n{server}/eins.html\r\n", untouched=True,
+             page_entries=[Link(b"{server}/verweigert.html"), b"{server}/eins.html"],
+             start_page_set=True,
+             browser_loads=["/eins.html"], link_loads=["/verweigert.html"]),
+    Scenario("create: an address typed without https:// gets it on the page, not in the list",
+             list_file=b"",
+             steps=[MainWindow(), Click("BitBtn1"), InputDialog("www.beispiel.example/start"),
+                    SelectRow(0), StatusText(r"Adresse ohne https:// \(wird ergänzt\)"),
+                    Click("BitBtn3"), Box("info", r"Ihre Startseite wurde gespeichert!"), NoBox()],
+             list_after=b"www.beispiel.example/start\r\n",
+             page_entries=[b"https://www.beispiel.example/start"],
+             start_page_set=True),
+    Scenario("create with every site unreachable: frames as before, at once",
+             list_file=b"http://127.0.0.1:9/a.html\r\nhttp://nicht-vorhanden.invalid/\r\n",
+             steps=[MainWindow(), Click("BitBtn1"), InputDialog("http://neu.invalid/"),
+                    SelectRow(1), StatusText(r"Nicht prüfbar \((keine Verbindung|Name nicht gefunden)\)"),
+                    Click("BitBtn3"), Box("info", r"Ihre Startseite wurde gespeichert!"), NoBox()],
+             list_after=b"http://127.0.0.1:9/a.html\r\nhttp://nicht-vorhanden.invalid/\r\n"
+                        b"http://neu.invalid/\r\n",
+             page_entries=[b"http://127.0.0.1:9/a.html", b"http://nicht-vorhanden.invalid/",
+                           b"http://neu.invalid/"],
+             start_page_set=True),
     Scenario("create without a browser profile",
              list_file=A, profile=False,
              steps=[MainWindow(), Click("BitBtn3"),
