@@ -42,9 +42,27 @@ def page_bytes(entries):
     return b"".join(line + b"\r\n" for line in lines)
 
 
+# How the page server answers a path that begins with a name: status, header
+# fields, seconds to wait first. Others: 200 with no field.
+SITE_ANSWERS = {
+    "/verweigert": (200, [("X-Frame-Options", "DENY")], 0),
+    "/nur-selbst": (200, [("X-Frame-Options", "SAMEORIGIN")], 0),
+    "/ahnen-stern": (200, [("Content-Security-Policy", "frame-ancestors *")], 0),
+    "/ahnen-keine": (200, [("Content-Security-Policy", "default-src *; frame-ancestors 'none'")], 0),
+    "/nur-bericht": (200, [("Content-Security-Policy-Report-Only", "frame-ancestors 'none'")], 0),
+    # Redirects: only the last answer counts.
+    "/umleitung-zu-verweigert": (302, [("Location", "/verweigert-ziel.html")], 0),
+    "/umleitung-frei": (302, [("Location", "/eins.html"), ("X-Frame-Options", "DENY")], 0),
+    "/langsam": (200, [], 1.5),
+    # Error answers: the check cannot tell, so frames as before (these render).
+    "/verboten": (403, [], 0),
+    "/wartung": (503, [], 0),
+}
+
+
 class PageServer:
     """Small pages on 127.0.0.1 for the browser to load; remembers what was
-    asked for. A page whose name holds "verweigert" refuses to be framed."""
+    asked for, and answers as SITE_ANSWERS says."""
 
     def __init__(self):
         requested = self.requested = set()
@@ -52,15 +70,21 @@ class PageServer:
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
                 requested.add(self.path)
+                status, fields, wait = next((a for p, a in SITE_ANSWERS.items()
+                                             if self.path.startswith(p)), (200, [], 0))
+                time.sleep(wait)
                 body = f"<html><head><title>{self.path}</title></head><body>{self.path}</body></html>"
                 data = body.encode()
-                self.send_response(200)
+                self.send_response(status)
                 self.send_header("Content-Type", "text/html; charset=utf-8")
                 self.send_header("Content-Length", str(len(data)))
-                if "verweigert" in self.path:
-                    self.send_header("X-Frame-Options", "DENY")
+                for name, value in fields:
+                    self.send_header(name, value)
                 self.end_headers()
-                self.wfile.write(data)
+                try:
+                    self.wfile.write(data)
+                except (BrokenPipeError, ConnectionResetError):
+                    pass  # a check reads the header fields only
 
             def log_message(self, *args):
                 pass

@@ -192,6 +192,16 @@ PASTES = [
     ("a text holding a NUL", Click("BitBtn1"), None, b"http://b.example/\0http://c.example/"),
 ]
 
+# Every kind of answer the page server gives (runner.SITE_ANSWERS), a port
+# where nothing listens and a name that never resolves.
+SITE_KINDS = (b"{server}/verweigert.html\r\n{server}/verboten.html\r\n"
+              b"{server}/ahnen-stern.html\r\n{server}/ahnen-keine.html\r\n"
+              b"{server}/nur-bericht.html\r\n{server}/umleitung-zu-verweigert\r\n"
+              b"{server}/umleitung-frei\r\n{server}/langsam.html\r\n"
+              b"{server}/nur-selbst.html\r\n{server}/wartung.html\r\n"
+              b"http://127.0.0.1:9/zu.html\r\nhttp://nicht-vorhanden.invalid/\r\n")
+
+
 SCENARIOS = [
     Scenario("first start without a list file",
              list_file=NO_FILE,
@@ -458,6 +468,24 @@ SCENARIOS = [
              page_entries=[Link(b"{server}/verweigert.html"), b"{server}/eins.html"],
              start_page_set=True,
              browser_loads=["/eins.html"], link_loads=["/verweigert.html"]),
+    Scenario("create: each kind of site answer becomes a frame that renders or a link",
+             list_file=SITE_KINDS,
+             steps=[MainWindow(), SelectRow(2),
+                    StatusText(r"Lässt sich in Chrome und Edge nicht einbetten "
+                               r"\(Content-Security-Policy: frame-ancestors \*\)"),
+                    SelectRow(1), StatusText(r"Nicht prüfbar \(HTTP 403\)"),
+                    Click("BitBtn3"), Box("info", r"Ihre Startseite wurde gespeichert!"), NoBox()],
+             list_after=SITE_KINDS, untouched=True,
+             page_entries=[Link(b"{server}/verweigert.html"), b"{server}/verboten.html",
+                           Link(b"{server}/ahnen-stern.html"), Link(b"{server}/ahnen-keine.html"),
+                           b"{server}/nur-bericht.html", Link(b"{server}/umleitung-zu-verweigert"),
+                           b"{server}/umleitung-frei", b"{server}/langsam.html",
+                           Link(b"{server}/nur-selbst.html"), b"{server}/wartung.html",
+                           b"http://127.0.0.1:9/zu.html", b"http://nicht-vorhanden.invalid/"],
+             start_page_set=True,
+             browser_loads=["/nur-bericht.html", "/umleitung-frei", "/eins.html", "/langsam.html",
+                            "/verboten.html", "/wartung.html"],
+             link_loads=["/verweigert.html"]),
     Scenario("create: an address typed without https:// gets it on the page, not in the list",
              list_file=b"",
              steps=[MainWindow(), Click("BitBtn1"), InputDialog("www.beispiel.example/start"),
