@@ -102,10 +102,4 @@ void ListModel::Changed(std::size_t row) {
   emit dataChanged(at, at, {Qt::DisplayRole});
 }
 
-void ListModel::MarksChanged() {
-  if (rows_ == 0) return;
-  emit dataChanged(index(0, 0), index(rows_ - 1, 0),
-                   {Qt::DecorationRole, Qt::AccessibleDescriptionRole});
-}
-
 }  // namespace pirolan::qt

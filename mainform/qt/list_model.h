@@ -48,8 +48,6 @@ class ListModel final : public QAbstractListModel {
   void Removed(std::size_t row);
   void Moved(std::size_t from, std::size_t to);
   void Changed(std::size_t row);
-  // Any row's mark may have changed.
-  void MarksChanged();
 
  private:
   const StringList& items_;

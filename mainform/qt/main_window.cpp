@@ -208,7 +208,11 @@ void MainWindow::WakeUp() {
       this, [this] { form_.Dispatch(&TForm1::FrameChecksArrived); }, Qt::QueuedConnection);
 }
 
-void MainWindow::MarksChanged() { model_.MarksChanged(); }
+// The rows on screen are drawn again, asking for their marks. (A change of
+// the model's rows would cost the view a look at each of them, or a layout
+// of the whole list to learn which are on screen: a tenth of a second for a
+// million.) Screen readers ask for a row's reason when they read it.
+void MainWindow::MarksChanged() { ui_->ListBox1->viewport()->update(); }
 
 void MainWindow::BusyCursor(bool on) {
   if (on) {
