@@ -473,7 +473,7 @@ SCENARIOS = [
              steps=[MainWindow(), SelectRow(2),
                     StatusText(r"Lässt sich in Chrome und Edge nicht einbetten "
                                r"\(Content-Security-Policy: frame-ancestors \*\)"),
-                    SelectRow(1), StatusText(r"Nicht prüfbar \(HTTP 403\)"),
+                    ListKey("Up"), StatusText(r"Nicht prüfbar \(HTTP 403\)"),
                     Click("BitBtn3"), Box("info", r"Ihre Startseite wurde gespeichert!"), NoBox()],
              list_after=SITE_KINDS, untouched=True,
              page_entries=[Link(b"{server}/verweigert.html"), b"{server}/verboten.html",
