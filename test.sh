@@ -31,6 +31,7 @@ win64_build() {
 # The core's and the form's tests, then the window's; each in a prefix of its own.
 win64_tests() {
   tools/wine-run.sh build/win64/tests/core/core_tests.exe
+  python3 tests/support/sites.py -- tools/wine-run.sh build/win64/tests/core/fetch_tests.exe
   tools/wine-run.sh build/win64/tests/mainform/mainform_tests.exe
   # The Win32 window needs a display: its own Xvfb and Wine prefix.
   tests/win32/run-tests.sh build/win64
@@ -65,10 +66,11 @@ fuzzing() {
   done
 }
 
-# One Firefox after the other: each check starts its own.
-firefox_checks() {
+# One browser after the other: each check starts its own.
+browser_checks() {
   python3 tests/firefox/check_userjs.py build/native/tests/firefox/prefs_tool tests/firefox/userjs
   python3 tests/firefox/check_prefsjs.py build/native/tests/firefox/prefs_tool
+  python3 tests/firefox/check_framing.py tests/firefox/framing_cases.json
 }
 
 i386_build() {
@@ -91,7 +93,8 @@ step "Windows x86_64 build" win64_build
 step_beside "Windows x86_64 tests under Wine (core, form, window)" win64_tests
 step_beside "Windows program end to end under Wine" tests/e2e/run-wine.sh build/win64
 step "native tests" ctest --test-dir build/native --output-on-failure -j2
-step_beside "the user.js table and the home page in prefs.js, in a real Firefox ESR" firefox_checks
+step_beside "the user.js table and the home page in prefs.js in a real Firefox ESR; the framing table in it and in Chromium" \
+  browser_checks
 step "AddressSanitizer + UBSan build (clang) and tests" sanitize_tests
 step_beside "fuzzing (libFuzzer, a short fixed number of runs per target)" fuzzing
 step "32-bit core build (i386 Linux)" i386_build

@@ -4,14 +4,16 @@
 # save that follows them, and the Linux program's start-up time and
 # peak memory against an empty Qt window; all medians, each ratio against a
 # baseline measured in the same run, and a move and an edit in the real window
-# with a million entries against an add there. Usage: bench/report.sh [build dir]
+# with a million entries against an add there, and the window's start-up, an
+# add, a click and "Erstellen" with the sites' checks offline or slow against
+# none. Usage: bench/report.sh [build dir]
 set -euo pipefail
 build=${1:-build/native}
 cd "$(dirname "$0")/.."
 . tools/deps.sh
 pirolan_install "${PIROLAN_BUILD_PACKAGES[@]}" libbenchmark-dev xvfb python3
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIROLAN_BENCH=ON >/dev/null
-cmake --build "$build" --target core_bench pirolan qt_baseline window_bench >/dev/null
+cmake --build "$build" --target core_bench pirolan qt_baseline window_bench frame_bench >/dev/null
 
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
@@ -25,3 +27,6 @@ python3 bench/startup.py "$build"
 echo
 echo "== Linux window: a million entries, from the key or drop to the list drawn again"
 "$build/bench/window_bench"
+echo
+echo "== Linux window: a million entries, the sites' checks offline and slow against none"
+"$build/bench/frame_bench" 2>/dev/null

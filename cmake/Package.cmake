@@ -23,10 +23,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libcurl, the sites' fetch, comes in through the shared library dependencies.
 # The layouts name Arial and Verdana, which fontconfig maps to these; the start
 # page is set in Firefox (or Chromium); Qt's own texts come in German from its
-# translations.
+# translations; the sites' certificates are checked against the system's.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "fonts-liberation, fonts-dejavu-core, qt6-translations-l10n, firefox-esr | firefox | chromium")
+    "fonts-liberation, fonts-dejavu-core, qt6-translations-l10n, firefox-esr | firefox | chromium, ca-certificates")
 
 include(CPack)

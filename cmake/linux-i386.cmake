@@ -11,3 +11,5 @@ set(CMAKE_C_FLAGS_INIT "-m32 -D_FILE_OFFSET_BITS=64")
 set(CMAKE_CXX_FLAGS_INIT "-m32 -D_FILE_OFFSET_BITS=64")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-m32 -static")
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386)
+# No 32-bit libcurl to link statically: the sites' fetch stays out of this check.
+set(PIROLAN_SITE_FETCH OFF CACHE BOOL "")

@@ -1,5 +1,7 @@
 #include "mainform.h"
 
+#include <chrono>
+
 #include "create_text.h"
 #include "pirolan/browser.h"
 #include "pirolan/error.h"
@@ -18,6 +20,8 @@ constexpr const char* kAddPrompt =
     "Bitte geben Sie hier die URL der Webseite ein die später auf ihrer Startseite erscheinen "
     "soll";
 constexpr const char* kCountSuffix = " Webseite(n)";
+// How long "Erstellen" waits at most for sites still being asked.
+constexpr std::chrono::milliseconds kSettleMost{3000};
 
 // The first of name.bak, name.bak2, ... that does not exist yet.
 std::string FreeBackupName(const std::string& path) {
@@ -50,8 +54,11 @@ std::string ReportText(std::string message) {
   return message;
 }
 
-TForm1::TForm1(FormHost& host, std::function<std::string()> program_dir)
-    : host_(host), program_dir_(std::move(program_dir)) {}
+TForm1::TForm1(FormHost& host, std::function<std::string()> program_dir, FrameChecker::Fetch fetch)
+    : host_(host),
+      program_dir_(std::move(program_dir)),
+      fetch_(std::move(fetch)),
+      checks_(ListBox1.Items, [this] { return program_dir_(); }) {}
 
 std::string TForm1::ListFilePath() const { return program_dir_() + kListFileName; }
 std::string TForm1::PageFilePath() const { return program_dir_() + kPageFileName; }
@@ -62,6 +69,7 @@ void TForm1::ShowException(const std::exception& e) {
 }
 
 void TForm1::FormCreate() {
+  checks_.Start(std::move(fetch_), [this] { host_.WakeUp(); });
   const std::string path = ListFilePath();
   try {
     // A list cut short by a NUL shows what it has, and the whole file is kept
@@ -75,11 +83,23 @@ void TForm1::FormCreate() {
   }
   host_.ListReset();
   UpdateCountText();
+  checks_.Restart();
 }
 
 void TForm1::UpdateCountText() {
   StatusBar1.Panels[1] = std::to_string(ListBox1.Items.Count()) + kCountSuffix;
   host_.StatusPanelChanged(1);
+}
+
+void TForm1::UpdateVerdictText() {
+  const int row = ListBox1.ItemIndex;
+  std::string text;
+  if (row >= 0 && static_cast<std::size_t>(row) < ListBox1.Items.Count()) {
+    text = checks_.Words(static_cast<std::size_t>(row));
+  }
+  if (text == StatusBar1.Panels[0]) return;
+  StatusBar1.Panels[0] = std::move(text);
+  host_.StatusPanelChanged(0);
 }
 
 void TForm1::SaveListFile() {
@@ -97,6 +117,7 @@ void TForm1::AddCommand() {
   const std::string entry = EntryFromUtf8(text);
   ListBox1.Items.Add(entry);
   host_.ListInserted(ListBox1.Items.Count() - 1);
+  checks_.Check(ListBox1.Items.Count() - 1);
   UpdateCountText();
   SaveListFile();
 }
@@ -111,6 +132,7 @@ void TForm1::DeleteCommand() {
     host_.ListRemoved(static_cast<std::size_t>(index));
   }
   UpdateCountText();
+  UpdateVerdictText();
   SaveListFile();
 }
 
@@ -121,6 +143,7 @@ void TForm1::MoveCommand(std::size_t from, std::size_t to) {
   ListBox1.Items.Move(from, to);
   ListBox1.ItemIndex = static_cast<int>(to);
   host_.ListMoved(from, to);
+  UpdateVerdictText();
   SaveListFile();
 }
 
@@ -135,6 +158,8 @@ void TForm1::EditCommand(std::size_t row) {
   if (entry == ListBox1.Items[row]) return;
   ListBox1.Items.Replace(row, entry);
   host_.ListChanged(row);
+  checks_.Check(row);
+  UpdateVerdictText();
   SaveListFile();
 }
 
@@ -169,9 +194,35 @@ void TForm1::ListBox1KeyDown(ListKey& key, Modifiers modifiers) {
   }
 }
 
+void TForm1::ListBox1Click() { UpdateVerdictText(); }
+
+void TForm1::FrameChecksArrived() {
+  if (!checks_.Arrived()) return;
+  host_.MarksChanged();
+  UpdateVerdictText();
+}
+
+bool TForm1::ListBox1Marked(std::size_t row) { return checks_.Marked(row); }
+
+std::string TForm1::ListBox1MarkText(std::size_t row) {
+  return checks_.Marked(row) ? checks_.Words(row) : std::string();
+}
+
+// The page links the sites that refuse frames: "Erstellen" waits a moment
+// for those still being asked.
+void TForm1::SettleFrameChecks() {
+  if (!checks_.Busy()) return;
+  host_.BusyCursor(true);
+  checks_.Settle(kSettleMost);
+  host_.BusyCursor(false);
+  host_.MarksChanged();
+  UpdateVerdictText();
+}
+
 void TForm1::BitBtn3Click() {
   if (ListBox1.Items.Empty()) return;
-  const StartPageLines lines = BuildStartPage(ListBox1.Items);
+  SettleFrameChecks();
+  const StartPageLines lines = BuildStartPage(ListBox1.Items, checks_.ForPage());
   CreateFolderFor(PageFilePath());
   WriteStartPage(PageFilePath(), lines);
   const browser::Outcome outcome = SetBrowserStartPage(PageFilePath());

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "frame_checks.h"
 #include "pirolan/stringlist.h"
 
 namespace pirolan {
@@ -47,6 +48,13 @@ class FormHost {
   virtual void CancelMouseCapture() = 0;
   // Puts text on the clipboard, as a copy does; false when it could not.
   virtual bool SetClipboardText(const std::string& text) = 0;
+
+  // The sites' frame checks. From any thread: asks the event loop to call
+  // TForm1::FrameChecksArrived soon. Rows' marks changed: the list's rows
+  // are drawn again. A busy cursor over the window while on.
+  virtual void WakeUp() {}
+  virtual void MarksChanged() {}
+  virtual void BusyCursor(bool /*on*/) {}
 };
 
 struct TListBox {
@@ -69,7 +77,9 @@ class TForm1 {
   // program_dir yields the directory the files live in, ending with its
   // separator. It is asked afresh for every command, so the files follow the
   // program's folder when it is renamed or moved while the program runs.
-  TForm1(FormHost& host, std::function<std::string()> program_dir);
+  // fetch asks the listed sites whether they let the page show them in a
+  // frame; none: no site is asked.
+  TForm1(FormHost& host, std::function<std::string()> program_dir, FrameChecker::Fetch fetch = {});
 
   TListBox ListBox1;
   TStatusBar StatusBar1;
@@ -90,6 +100,16 @@ class TForm1 {
   void ListBox1DblClick(int row);
   void ListBox1DragDrop(std::size_t from, std::size_t to);
   void ListBox1KeyDown(ListKey& key, Modifiers modifiers);
+
+  // The frame checks. ListBox1Click: the selection changed (the host has set
+  // ItemIndex); panel 0 tells the selected entry's verdict. FrameChecksArrived:
+  // the host's answer to FormHost::WakeUp. ListBox1Marked: the row's site
+  // refuses to be shown in a frame (asked for, a row counts as on screen and
+  // is checked first); ListBox1MarkText says why, for screen readers.
+  void ListBox1Click();
+  void FrameChecksArrived();
+  [[nodiscard]] bool ListBox1Marked(std::size_t row);
+  [[nodiscard]] std::string ListBox1MarkText(std::size_t row);
 
   // Runs an event handler as the event loop does: what it lets through goes
   // to the standard error report.
@@ -112,10 +132,14 @@ class TForm1 {
   void MoveCommand(std::size_t from, std::size_t to);
   void EditCommand(std::size_t row);
   void UpdateCountText();
+  void UpdateVerdictText();
+  void SettleFrameChecks();
   void SaveListFile();
 
   FormHost& host_;
   std::function<std::string()> program_dir_;
+  FrameChecker::Fetch fetch_;
+  FrameChecks checks_;
   // Set when the list file exists but could not be read at start: it is moved
   // to a free backup name before the first save, so no entry is ever
   // overwritten unseen.

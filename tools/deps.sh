@@ -16,12 +16,13 @@ pirolan_install() {
 
 # What building the native program needs.
 PIROLAN_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev pkg-config
-  libxcb1-dev nlohmann-json3-dev fonts-liberation fonts-dejavu-core qt6-translations-l10n)
+  libxcb1-dev nlohmann-json3-dev libcurl4-openssl-dev ca-certificates fonts-liberation
+  fonts-dejavu-core qt6-translations-l10n)
 
 # What the tests need on top.
 PIROLAN_TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev locales libc-l10n
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 wine wine64
-  xvfb xauth xdotool xclip x11-utils imagemagick firefox-esr chromium python3
+  xvfb xauth xdotool xclip x11-utils imagemagick firefox-esr chromium python3 openssl
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck g++-multilib qemu-user)
 
 # What building the Debian package and trying it as an installed program need

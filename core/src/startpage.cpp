@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "pirolan/address.h"
 #include "pirolan/fileio.h"
 
 namespace pirolan {
@@ -13,6 +14,14 @@ constexpr std::string_view kHead = "<html><head><title>Pirolan 1.0</title></head
 constexpr std::string_view kFramePrefix = R"(<iframe height="768" width="980" src=")";
 constexpr std::string_view kFrameSuffix =
     "\">Ihr Browser unterst\xFCtzt leider keine iFrames.</iframe>";
+// A site that refuses frames: a link, with "lässt" and "öffnet" in Windows-1252.
+constexpr std::string_view kLinkPrefix = R"(<p><a href=")";
+constexpr std::string_view kLinkMiddle = R"(">)";
+constexpr std::string_view kLinkSuffix =
+    "</a><br>Diese Seite l\xE4sst sich nicht in einem Rahmen anzeigen. Ein Klick auf die Adresse "
+    "\xF6"
+    "ffnet sie.</p>";
+constexpr std::string_view kHttps = "https://";
 constexpr std::string_view kRule = "<hr>";
 constexpr std::string_view kBreak = "\r\n";
 
@@ -71,33 +80,56 @@ std::string EscapeAttribute(std::string_view entry) {
 
 namespace {
 
-// The one writer of the page's line index (without its line break): hands its
-// pieces to out, so that a line on its own and the whole file come out alike.
 template <class Out>
-void EmitLine(const StringList& entries, std::size_t index, Out&& out) {
-  if (index == 0) {
-    out(kHead);
-  } else if (index % 2 == 0) {
-    out(kRule);
+void EmitEscaped(std::string_view text, Out& out) {
+  if (NeedsEscape(text)) {
+    out(EscapeAttribute(text));
   } else {
-    const std::string_view entry = entries[(index - 1) / 2];
-    out(kFramePrefix);
-    if (NeedsEscape(entry)) {
-      out(EscapeAttribute(entry));
-    } else {
-      out(entry);
-    }
-    out(kFrameSuffix);
+    out(text);
   }
 }
 
 }  // namespace
 
-StartPageLines BuildStartPage(const StringList& entries) { return StartPageLines(entries); }
+// The one writer of the page's line index (without its line break): hands its
+// pieces to out, so that a line on its own and the whole file come out alike.
+template <class Out>
+void StartPageLines::EmitLine(std::size_t index, Out&& out) const {
+  if (index == 0) {
+    out(kHead);
+    return;
+  }
+  if (index % 2 == 0) {
+    out(kRule);
+    return;
+  }
+  const std::string_view entry = (*entries_)[(index - 1) / 2];
+  const bool https = !options_.folder.empty() && GetsHttps(entry, options_.folder);
+  if (options_.refused) {
+    const std::string address =
+        https ? std::string(kHttps) + std::string(entry) : std::string(entry);
+    if (options_.refused(address)) {
+      out(kLinkPrefix);
+      EmitEscaped(address, out);
+      out(kLinkMiddle);
+      EmitEscaped(address, out);
+      out(kLinkSuffix);
+      return;
+    }
+  }
+  out(kFramePrefix);
+  if (https) out(kHttps);
+  EmitEscaped(entry, out);
+  out(kFrameSuffix);
+}
+
+StartPageLines BuildStartPage(const StringList& entries, PageOptions options) {
+  return StartPageLines(entries, std::move(options));
+}
 
 std::string StartPageLines::operator[](std::size_t index) const {
   std::string line;
-  EmitLine(*entries_, index, [&line](std::string_view piece) { line += piece; });
+  EmitLine(index, [&line](std::string_view piece) { line += piece; });
   return line;
 }
 
@@ -112,7 +144,7 @@ void WriteStartPage(const std::string& path, const StartPageLines& lines) {
   SaveFile file(path, lines.Size());
   const auto write = [&file](std::string_view piece) { file.Write(piece); };
   for (std::size_t i = 0; i < lines.Count(); ++i) {
-    EmitLine(*lines.entries_, i, write);
+    lines.EmitLine(i, write);
     file.Write(kBreak);
   }
   file.Commit();

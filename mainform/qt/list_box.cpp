@@ -22,6 +22,15 @@ class RowDelegate final : public QStyledItemDelegate {
     return {0, QStyledItemDelegate::sizeHint(option, index).height()};
   }
 
+  // A row's mark stands at its end, as tall as a capital letter; the text
+  // gives it room.
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->decorationPosition = QStyleOptionViewItem::Right;
+    const int side = option->fontMetrics.ascent();
+    option->decorationSize = QSize(side, side);
+  }
+
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
     QStyledItemDelegate::paint(painter, option, index);

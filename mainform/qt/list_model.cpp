@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "pirolan/text.h"
+#include "row_mark.h"
 
 namespace pirolan::qt {
 namespace {
@@ -14,8 +15,13 @@ int RowCount(const StringList& items) {
 
 }  // namespace
 
-ListModel::ListModel(const StringList& items, Drop drop, QObject* parent)
-    : QAbstractListModel(parent), items_(items), drop_(std::move(drop)), rows_(RowCount(items)) {}
+ListModel::ListModel(const StringList& items, Drop drop, Marks marks, QObject* parent)
+    : QAbstractListModel(parent),
+      items_(items),
+      drop_(std::move(drop)),
+      marks_(std::move(marks)),
+      mark_(RefusedMark()),
+      rows_(RowCount(items)) {}
 
 int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
@@ -25,10 +31,21 @@ QModelIndex ListModel::index(int row, int column, const QModelIndex& parent) con
 }
 
 QVariant ListModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_) return {};
+  if (!index.isValid() || index.row() >= rows_) return {};
   const auto row = static_cast<std::size_t>(index.row());
   if (row >= items_.Count()) return {};
-  return QString::fromStdString(EntryToUtf8(items_[row]));
+  switch (role) {
+    case Qt::DisplayRole:
+      return QString::fromStdString(EntryToUtf8(items_[row]));
+    case Qt::DecorationRole:
+      if (marks_.marked && marks_.marked(row)) return mark_;
+      return {};
+    case Qt::AccessibleDescriptionRole:
+      if (marks_.why) return QString::fromStdString(marks_.why(row));
+      return {};
+    default:
+      return {};
+  }
 }
 
 Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {

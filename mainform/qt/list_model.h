@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QIcon>
 #include <functional>
+#include <string>
 
 #include "pirolan/stringlist.h"
 
@@ -15,11 +17,18 @@ namespace pirolan::qt {
 // A row dragged within the view is not moved here: moveRows hands it to
 // `drop` (the row, and the row it is to end at), and the move comes back
 // through Moved once TForm1 has made it.
+//
+// A row whose site refuses to be shown in a frame carries a mark at its end
+// (its decoration) and says why to screen readers (its description).
 class ListModel final : public QAbstractListModel {
  public:
   using Drop = std::function<void(std::size_t from, std::size_t to)>;
+  struct Marks {
+    std::function<bool(std::size_t row)> marked;
+    std::function<std::string(std::size_t row)> why;
+  };
 
-  ListModel(const StringList& items, Drop drop, QObject* parent = nullptr);
+  ListModel(const StringList& items, Drop drop, Marks marks = {}, QObject* parent = nullptr);
 
   [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
   // The view asks for every row's index when it lays out; this answers
@@ -43,6 +52,8 @@ class ListModel final : public QAbstractListModel {
  private:
   const StringList& items_;
   Drop drop_;
+  Marks marks_;
+  QIcon mark_;
   int rows_ = 0;
 };
 

@@ -52,13 +52,17 @@ QIcon GlobeIcon() {
   return icon;
 }
 
-MainWindow::MainWindow(std::function<std::string()> program_dir, QWidget* parent)
+MainWindow::MainWindow(std::function<std::string()> program_dir, FrameChecker::Fetch fetch,
+                       QWidget* parent)
     : QWidget(parent),
       ui_(std::make_unique<Ui::Form1>()),
-      form_(*this, std::move(program_dir)),
-      model_(form_.ListBox1.Items, [this](std::size_t from, std::size_t to) {
-        form_.Dispatch(&TForm1::ListBox1DragDrop, from, to);
-      }) {
+      form_(*this, std::move(program_dir), std::move(fetch)),
+      model_(form_.ListBox1.Items,
+             [this](std::size_t from, std::size_t to) {
+               form_.Dispatch(&TForm1::ListBox1DragDrop, from, to);
+             },
+             {[this](std::size_t row) { return form_.ListBox1Marked(row); },
+              [this](std::size_t row) { return form_.ListBox1MarkText(row); }}) {
   InitPirolanResources();
   ui_->setupUi(this);
   ApplyPixelFonts(this);
@@ -93,6 +97,7 @@ void MainWindow::ConnectEvents() {
   connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, list] {
     const QModelIndexList rows = list->selectionModel()->selectedRows();
     form_.ListBox1.ItemIndex = rows.isEmpty() ? -1 : rows.first().row();
+    form_.Dispatch(&TForm1::ListBox1Click);
   });
   connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
     ui_->PopupMenu1->popup(list->viewport()->mapToGlobal(at));
@@ -175,7 +180,19 @@ void MainWindow::ListMoved(std::size_t from, std::size_t to) {
 void MainWindow::ListChanged(std::size_t row) { model_.Changed(row); }
 
 void MainWindow::StatusPanelChanged(std::size_t panel) {
-  panels_.at(panel)->setText(QString::fromStdString(form_.StatusBar1.Panels.at(panel)));
+  QLabel* label = panels_.at(panel);
+  const QString text = QString::fromStdString(form_.StatusBar1.Panels.at(panel));
+  if (panel != 0) {
+    label->setText(text);
+    return;
+  }
+  // A verdict longer than the panel ends in "…"; the whole of it is the
+  // panel's tooltip and what a screen reader reads.
+  const int room = label->contentsRect().width() - 2 * label->indent();
+  const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, room);
+  label->setText(shown);
+  label->setToolTip(shown == text ? QString() : text);
+  label->setAccessibleName(text);
 }
 
 bool MainWindow::InputQuery(const std::string& caption, const std::string& prompt,
@@ -185,6 +202,25 @@ bool MainWindow::InputQuery(const std::string& caption, const std::string& promp
 
 void MainWindow::MessageBox(const std::string& caption, const std::string& text, Icon icon) {
   RunMessageBox(DialogParent(), caption, text, icon == Icon::Stop);
+}
+
+void MainWindow::WakeUp() {
+  QMetaObject::invokeMethod(
+      this, [this] { form_.Dispatch(&TForm1::FrameChecksArrived); }, Qt::QueuedConnection);
+}
+
+// The rows on screen are drawn again, asking for their marks. (A change of
+// the model's rows would cost the view a look at each of them, or a layout
+// of the whole list to learn which are on screen: a tenth of a second for a
+// million.) Screen readers ask for a row's reason when they read it.
+void MainWindow::MarksChanged() { ui_->ListBox1->viewport()->update(); }
+
+void MainWindow::BusyCursor(bool on) {
+  if (on) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
 }
 
 void MainWindow::CancelMouseCapture() {

@@ -32,7 +32,9 @@ class MainWindow final : public QWidget, public FormHost {
   // Creates the window from its layout and runs FormCreate, whose error box
   // appears before the window does; the window stays hidden until shown.
   // program_dir is TForm1's: asked afresh for every command.
-  explicit MainWindow(std::function<std::string()> program_dir, QWidget* parent = nullptr);
+  // fetch asks the listed sites whether they can be framed (none: never).
+  explicit MainWindow(std::function<std::string()> program_dir,
+                      FrameChecker::Fetch fetch = NetworkFetch(), QWidget* parent = nullptr);
   ~MainWindow() override;
 
   [[nodiscard]] TForm1& form() { return form_; }
@@ -52,6 +54,9 @@ class MainWindow final : public QWidget, public FormHost {
   void MessageBox(const std::string& caption, const std::string& text, Icon icon) override;
   void CancelMouseCapture() override;
   bool SetClipboardText(const std::string& text) override;
+  void WakeUp() override;
+  void MarksChanged() override;
+  void BusyCursor(bool on) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -40,6 +40,7 @@ inline void FreeGlobal(HGLOBAL h) { ::GlobalFree(h); }
 
 using FontHandle = Owned<HFONT, DeleteGdiObject>;
 using BitmapHandle = Owned<HBITMAP, DeleteGdiObject>;
+using PenHandle = Owned<HPEN, DeleteGdiObject>;
 using IconHandle = Owned<HICON, ::DestroyIcon>;
 using MenuHandle = Owned<HMENU, ::DestroyMenu>;
 using WindowHandle = Owned<HWND, ::DestroyWindow>;

@@ -61,11 +61,16 @@ constexpr int kStatusPanel0Width = WIDTH_STATUSBAR1_PANEL0;
 constexpr int kImageSize = PixelRect{RECT_IMAGE1}.width;
 constexpr int kPictureSize = 16;
 constexpr int kPictureSpacing = 4;  // between a button's picture and its caption
+// Posted by the frame checks' threads: verdicts have come in.
+constexpr UINT kFrameChecksArrived = WM_APP + 1;
 
 }  // namespace
 
-MainWindow::MainWindow(HINSTANCE instance, std::function<std::string()> program_dir)
-    : instance_(instance), form_(*this, std::move(program_dir)), popup_(instance, IDM_POPUPMENU1) {
+MainWindow::MainWindow(HINSTANCE instance, std::function<std::string()> program_dir,
+                       FrameChecker::Fetch fetch)
+    : instance_(instance),
+      form_(*this, std::move(program_dir), std::move(fetch)),
+      popup_(instance, IDM_POPUPMENU1) {
   INITCOMMONCONTROLSEX controls{sizeof controls,
                                 ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES};
   ::InitCommonControlsEx(&controls);
@@ -151,6 +156,9 @@ INT_PTR MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       ApplyDpi(LOWORD(wparam), &at);
       return TRUE;
     }
+    case kFrameChecksArrived:
+      form_.Dispatch(&TForm1::FrameChecksArrived);
+      return TRUE;
     case WM_CLOSE:
       ::DestroyWindow(hwnd());
       return TRUE;
@@ -158,6 +166,7 @@ INT_PTR MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       ::PostQuitMessage(0);
       return TRUE;
     case WM_NCDESTROY:
+      wake_target_ = nullptr;
       ::SetWindowLongPtrW(hwnd(), DWLP_USER, 0);
       window_.release();
       return TRUE;
@@ -175,6 +184,7 @@ void MainWindow::OnInitDialog(HWND hwnd) {
     StatusPanelChanged(panel);
   }
   CentreOnScreen();
+  wake_target_ = hwnd;
   // Every control exists and the window is not visible yet.
   form_.Dispatch(&TForm1::FormCreate);
 }
@@ -252,7 +262,10 @@ bool MainWindow::OnNotify(const NMHDR& header) {
   if (!list_ || header.hwndFrom != list_->hwnd() || !list_->OnNotify(header, result)) {
     return false;
   }
-  if (header.code == LVN_ITEMCHANGED) form_.ListBox1.ItemIndex = list_->Selection();
+  if (header.code == LVN_ITEMCHANGED && form_.ListBox1.ItemIndex != list_->Selection()) {
+    form_.ListBox1.ItemIndex = list_->Selection();
+    form_.Dispatch(&TForm1::ListBox1Click);
+  }
   ::SetWindowLongPtrW(hwnd(), DWLP_MSGRESULT, result);
   return true;
 }
@@ -335,7 +348,10 @@ bool MainWindow::KeyPressed(WPARAM key, LPARAM data) {
 void MainWindow::StatusPanelChanged(std::size_t panel) {
   // A leading tab centres a status bar text; panel 1 is centred.
   const std::wstring text = (panel == 1 ? L"\t" : L"") + Wide(form_.StatusBar1.Panels[panel]);
-  ::SendMessageW(Item(IDC_STATUSBAR1), SB_SETTEXTW, panel, reinterpret_cast<LPARAM>(text.c_str()));
+  const HWND bar = Item(IDC_STATUSBAR1);
+  ::SendMessageW(bar, SB_SETTEXTW, panel, reinterpret_cast<LPARAM>(text.c_str()));
+  // A verdict too long for panel 0 shows whole as its tooltip.
+  if (panel == 0) ::SendMessageW(bar, SB_SETTIPTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 bool MainWindow::InputQuery(const std::string& caption, const std::string& prompt,
@@ -353,6 +369,27 @@ void MainWindow::MessageBox(const std::string& caption, const std::string& text,
   ::MessageBoxW(shown ? hwnd() : nullptr, Wide(text).c_str(), Wide(caption).c_str(),
                 MB_OK | (icon == Icon::Stop ? MB_ICONSTOP : 0u) | (shown ? 0u : MB_TASKMODAL));
 }
+
+void MainWindow::WakeUp() {
+  if (const HWND target = wake_target_.load(); target != nullptr) {
+    ::PostMessageW(target, kFrameChecksArrived, 0, 0);
+  }
+}
+
+void MainWindow::MarksChanged() {
+  if (list_) ::InvalidateRect(list_->hwnd(), nullptr, FALSE);
+}
+
+// The window's thread waits meanwhile, so no WM_SETCURSOR puts another back.
+void MainWindow::BusyCursor(bool on) {
+  if (on) {
+    before_busy_ = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+  } else {
+    ::SetCursor(before_busy_);
+  }
+}
+
+bool MainWindow::RowMarked(std::size_t row) { return form_.ListBox1Marked(row); }
 
 void MainWindow::CancelMouseCapture() {
   if (const HWND holder = ::GetCapture(); holder != nullptr) {

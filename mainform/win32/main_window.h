@@ -9,6 +9,7 @@
 #undef MessageBox
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,7 +26,9 @@ class MainWindow final : public FormHost, private PageListEvents {
   // Creates the window from its layout and runs FormCreate; it stays hidden
   // until Show. Throws Error when the window cannot be created. program_dir
   // is TForm1's: asked afresh for every command.
-  MainWindow(HINSTANCE instance, std::function<std::string()> program_dir);
+  // fetch asks the listed sites whether they can be framed (none: never).
+  MainWindow(HINSTANCE instance, std::function<std::string()> program_dir,
+             FrameChecker::Fetch fetch = NetworkFetch());
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
   ~MainWindow() override;
@@ -48,11 +51,15 @@ class MainWindow final : public FormHost, private PageListEvents {
   void MessageBox(const std::string& caption, const std::string& text, Icon icon) override;
   void CancelMouseCapture() override;
   bool SetClipboardText(const std::string& text) override;
+  void WakeUp() override;
+  void MarksChanged() override;
+  void BusyCursor(bool on) override;
 
  private:
   void RowDropped(std::size_t from, std::size_t to) override;
   void RowDoubleClicked(int row) override;
   bool KeyPressed(WPARAM key, LPARAM data) override;
+  bool RowMarked(std::size_t row) override;
 
   static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   INT_PTR OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
@@ -67,6 +74,10 @@ class MainWindow final : public FormHost, private PageListEvents {
   [[nodiscard]] HWND Item(int id) const;
 
   HINSTANCE instance_;
+  // Where the frame checks' threads post their wake-up: the window while it
+  // exists. Before form_, so it outlives the checks' threads.
+  std::atomic<HWND> wake_target_{nullptr};
+  HCURSOR before_busy_ = nullptr;
   TForm1 form_;
   PopupMenu popup_;
 

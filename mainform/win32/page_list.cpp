@@ -10,6 +10,7 @@
 #include "handles.h"
 #include "message.h"
 #include "pirolan/wide.h"
+#include "row_mark.h"
 #include "scaling.h"
 
 namespace pirolan::win32 {
@@ -202,10 +203,17 @@ void PageList::Draw(const DRAWITEMSTRUCT& draw) const {
   const bool selected = (draw.itemState & ODS_SELECTED) != 0;
   const std::wstring text = RowText(entries_[draw.itemID]);
   const Selected font(dc, font_);
+  const COLORREF ink = ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
   ::SetBkColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  ::ExtTextOutW(dc, rect.left + kRowIndent, rect.top, ETO_OPAQUE | ETO_CLIPPED, &rect, text.c_str(),
+  ::SetTextColor(dc, ink);
+  // A marked row's text leaves room for the mark at its end.
+  const bool marked = events_.RowMarked(draw.itemID);
+  RECT room = rect;
+  if (marked) room.right = std::max(room.left, room.right - MarkRoom(rect.bottom - rect.top));
+  ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+  ::ExtTextOutW(dc, rect.left + kRowIndent, rect.top, ETO_CLIPPED, &room, text.c_str(),
                 static_cast<UINT>(text.size()), nullptr);
+  if (marked) DrawMark(dc, rect, ink);
   if ((draw.itemState & ODS_FOCUS) != 0) ::DrawFocusRect(dc, &rect);
   if (drop_ >= 0) DrawDropLine(dc, rect, draw.itemID);
 }

@@ -48,6 +48,8 @@ class PageListEvents {
   // A key pressed on the list (WM_KEYDOWN or WM_SYSKEYDOWN's key and data);
   // true when it is used up, so that the list does not act on it.
   virtual bool KeyPressed(WPARAM key, LPARAM data) = 0;
+  // The row being drawn carries the mark of a site that refuses frames.
+  virtual bool RowMarked(std::size_t /*row*/) { return false; }
 
  protected:
   ~PageListEvents() = default;

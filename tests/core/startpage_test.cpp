@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "pirolan/error.h"
@@ -128,6 +129,45 @@ TEST(StartPageTest, ReadOnlyPageFailsWithCreateMessage) {
   }
   EXPECT_EQ(ReadBytes(path), "old");
   fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+}
+
+// Entries typed without a scheme: "https://" where the entry looks like a
+// host name and names nothing beside the page; every other frame line as
+// before. A site that refuses frames gets a link line instead; the head
+// line, the count of lines and the rules stay.
+TEST(StartPageTest, CompletesHostNamesAndLinksRefusedSites) {
+  test::TempDir dir;
+  test::WriteBytes(dir.File("seite.htm"), "<p>hier</p>");
+  StringList entries;
+  for (const char* entry : {"www.spiegel.de", "seite.htm", "abc", "http://a/", "google.de/x?a&b",
+                            "http://refused/\"x\"", "http://a/"}) {
+    entries.Add(entry);
+  }
+  std::vector<std::string> asked;
+  PageOptions options{dir.File(""), [&asked](std::string_view address) {
+                        asked.emplace_back(address);
+                        return address == "https://google.de/x?a&b" ||
+                               address == "http://refused/\"x\"";
+                      }};
+  const StartPageLines lines = BuildStartPage(entries, std::move(options));
+  const std::string link_end =
+      "</a><br>Diese Seite l\xE4sst sich nicht in einem Rahmen anzeigen. Ein Klick auf die "
+      "Adresse \xF6"
+      "ffnet sie.</p>\r\n<hr>\r\n";
+  const std::string expected =
+      kHead + kPrefix + "https://www.spiegel.de" + kSuffix + kPrefix + "seite.htm" + kSuffix +
+      kPrefix + "abc" + kSuffix + kPrefix + "http://a/" + kSuffix +
+      "<p><a href=\"https://google.de/x?a&amp;b\">https://google.de/x?a&amp;b" + link_end +
+      "<p><a href=\"http://refused/&quot;x&quot;\">http://refused/&quot;x&quot;" + link_end +
+      kPrefix + "http://a/" + kSuffix;
+  ASSERT_EQ(lines.Count(), 1 + 2 * entries.Count());
+  std::string joined;
+  for (std::size_t i = 0; i < lines.Count(); ++i) joined += lines[i] + "\r\n";
+  EXPECT_EQ(joined, expected);
+  const std::string path = dir.File(kPageFileName);
+  WriteStartPage(path, lines);
+  EXPECT_EQ(ReadBytes(path), expected);
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "https://www.spiegel.de"), 2);  // line, file
 }
 
 }  // namespace

@@ -230,6 +230,11 @@ class Driver:
         """Titles of the program's dialogs and boxes on screen now."""
         raise NotImplementedError
 
+    def panel_text(self, index):
+        """The text of the status bar's panel index as a screen reader reads
+        it, None where the driver cannot read it."""
+        raise NotImplementedError
+
     def screenshot(self, what, path):
         """Saves as a PNG the main window ("window"), the open input dialog
         ("dialog"), or the screen around the main window and its open context
@@ -260,9 +265,24 @@ class Driver:
         the program's update (empty list: all well)."""
         raise NotImplementedError
 
-    def open_browser(self, browser, wanted_title, requested, timeout, shot_path):
+    def open_browser(self, browser, wanted_title, requested, timeout, shot_path, after_load=None):
         """Starts the user's real browser as the user would, without a URL, waits until
         requested() (a callable) is true and a browser window's title holds
-        wanted_title, screenshots that window to shot_path (if not None), then
-        closes the browser. Returns what went wrong (empty list: all well)."""
+        wanted_title, screenshots that window to shot_path (if not None), runs
+        after_load() (if given; it returns problems) while the browser is still
+        open, then closes the browser. Returns what went wrong (empty list: all
+        well)."""
+        raise NotImplementedError
+
+    def follow_page_link(self):
+        """Clicks the first link of the page in the open browser's window;
+        False when the page shows none."""
+        raise NotImplementedError
+
+    def browser_back(self):
+        """Goes back in the open browser's history, as Alt+Left does."""
+        raise NotImplementedError
+
+    def browser_title(self):
+        """The open browser window's title now."""
         raise NotImplementedError

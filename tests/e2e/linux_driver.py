@@ -569,6 +569,20 @@ class LinuxDriver(Driver):
                 return field.queryText().getText(0, -1)
         raise DriverError(f'no field in the dialog "{caption}"')
 
+    def panel_text(self, index):
+        """The label that sits where the layout puts the panel."""
+        import pyatspi
+        left, top = self._geometry(self._main_window())[:2]
+        x, y, _, _ = self.layout[f"StatusBar1Panel{index}"]
+
+        def at_panel(a):
+            if a.getRole() != pyatspi.ROLE_LABEL:
+                return False
+            extents = a.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            return abs(extents.x - left - x) <= 2 and abs(extents.y - top - y) <= 2
+
+        return self._accessible(f"status bar panel {index}", at_panel).name
+
     def replace_field_text(self, text):
         self.screen.key("ctrl+a")
         if text:
@@ -719,7 +733,7 @@ class LinuxDriver(Driver):
             problems.append(f"Chromium: session {session}, homepage {prefs.get('homepage')!r}")
         return problems
 
-    def open_browser(self, browser, wanted_title, requested, timeout, shot_path):
+    def open_browser(self, browser, wanted_title, requested, timeout, shot_path, after_load=None):
         log_path = os.path.join(self.base, f"{browser.lower()}.log")
         if browser == "Chromium":
             proc = self._start_chromium(self.home, log_path)
@@ -748,6 +762,39 @@ class LinuxDriver(Driver):
             if title and shot_path:
                 time.sleep(1)  # the frames' content, drawn
                 self._run("import", "-window", str(self.browser_window), shot_path, check=False)
+            if title and not problems and after_load:
+                problems += after_load()
         finally:
             self._stop_group(proc, self.home)
         return problems
+
+    # Both browsers draw a link not yet visited in this blue.
+    LINK_BLUE = (0, 0, 238)
+
+    def follow_page_link(self):
+        deadline = time.time() + 10  # the page may not be drawn yet
+        while time.time() < deadline:
+            if (at := self._link_pixel()) is not None:
+                left, top = self._geometry(self.browser_window)[:2]
+                self._click_at(left + at[0] + 1, top + at[1] + 1)
+                return True
+            time.sleep(0.25)
+        return False
+
+    def _link_pixel(self):
+        """Where the browser window shows the link colour first, None nowhere."""
+        ppm = self._run_bytes("import", "-window", str(self.browser_window), "-depth", "8", "ppm:-")
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+        if not header:
+            return None
+        pixels, width = ppm[header.end():], int(header.group(1))
+        at = pixels.find(bytes(self.LINK_BLUE))
+        while at >= 0 and at % 3:  # a whole pixel, not the bytes across two
+            at = pixels.find(bytes(self.LINK_BLUE), at + 1)
+        return None if at < 0 else ((at // 3) % width, (at // 3) // width)
+
+    def browser_back(self):
+        self._run("xdotool", "key", "alt+Left")
+
+    def browser_title(self):
+        return self._run("xdotool", "getwindowname", str(self.browser_window), check=False).strip()

@@ -26,19 +26,43 @@ TITLE = "Pirolan 1.0"
 PAGE_HEAD = b"<html><head><title>Pirolan 1.0</title></head><body>"
 FRAME = (b'<iframe height="768" width="980" src="',
          b'">Ihr Browser unterst\xfctzt leider keine iFrames.</iframe>')
+LINK = (b'<p><a href="', b'">', b'</a><br>Diese Seite l\xe4sst sich nicht in einem Rahmen anzeigen. '
+        b'Ein Klick auf die Adresse \xf6ffnet sie.</p>')
 
 
 def page_bytes(entries):
-    """The start page the program must write for these entries."""
+    """The start page the program must write for these entries: an address
+    (bytes) becomes a frame line, sc.Link(address) a link line."""
     lines = [PAGE_HEAD]
     for entry in entries:
-        lines += [FRAME[0] + entry + FRAME[1], b"<hr>"]
+        if isinstance(entry, sc.Link):
+            lines += [LINK[0] + entry.address + LINK[1] + entry.address + LINK[2], b"<hr>"]
+        else:
+            lines += [FRAME[0] + entry + FRAME[1], b"<hr>"]
     return b"".join(line + b"\r\n" for line in lines)
+
+
+# How the page server answers a path that begins with a name: status, header
+# fields, seconds to wait first. Others: 200 with no field.
+SITE_ANSWERS = {
+    "/verweigert": (200, [("X-Frame-Options", "DENY")], 0),
+    "/nur-selbst": (200, [("X-Frame-Options", "SAMEORIGIN")], 0),
+    "/ahnen-stern": (200, [("Content-Security-Policy", "frame-ancestors *")], 0),
+    "/ahnen-keine": (200, [("Content-Security-Policy", "default-src *; frame-ancestors 'none'")], 0),
+    "/nur-bericht": (200, [("Content-Security-Policy-Report-Only", "frame-ancestors 'none'")], 0),
+    # Redirects: only the last answer counts.
+    "/umleitung-zu-verweigert": (302, [("Location", "/verweigert-ziel.html")], 0),
+    "/umleitung-frei": (302, [("Location", "/eins.html"), ("X-Frame-Options", "DENY")], 0),
+    "/langsam": (200, [], 1.5),
+    # Error answers: the check cannot tell, so frames as before (these render).
+    "/verboten": (403, [], 0),
+    "/wartung": (503, [], 0),
+}
 
 
 class PageServer:
     """Small pages on 127.0.0.1 for the browser to load; remembers what was
-    asked for."""
+    asked for, and answers as SITE_ANSWERS says."""
 
     def __init__(self):
         requested = self.requested = set()
@@ -46,13 +70,21 @@ class PageServer:
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
                 requested.add(self.path)
+                status, fields, wait = next((a for p, a in SITE_ANSWERS.items()
+                                             if self.path.startswith(p)), (200, [], 0))
+                time.sleep(wait)
                 body = f"<html><head><title>{self.path}</title></head><body>{self.path}</body></html>"
                 data = body.encode()
-                self.send_response(200)
+                self.send_response(status)
                 self.send_header("Content-Type", "text/html; charset=utf-8")
                 self.send_header("Content-Length", str(len(data)))
+                for name, value in fields:
+                    self.send_header(name, value)
                 self.end_headers()
-                self.wfile.write(data)
+                try:
+                    self.wfile.write(data)
+                except (BrokenPipeError, ConnectionResetError):
+                    pass  # a check reads the header fields only
 
             def log_message(self, *args):
                 pass
@@ -153,6 +185,8 @@ class Run:
                 self.problems.append(f"the clipboard holds {held!r}")
         elif isinstance(step, sc.RenameProgramFolder):
             self.paths = d.rename_program_folder(step.new_name)
+        elif isinstance(step, sc.StatusText):
+            self.problems += self.status_text(step.text)
         elif isinstance(step, sc.NoBox):
             time.sleep(0.6)
             if opened := d.open_windows():
@@ -188,10 +222,39 @@ class Run:
             wanted = set(s.browser_loads)
             for browser in filter(s.has, d.browsers()):
                 self.server.requested.clear()
+                after = self.follow_link if s.link_loads else None
                 self.problems += [f"{browser}: {p}" for p in d.open_browser(
                     browser, TITLE, lambda: wanted <= self.server.requested, 120,
-                    self.shot(browser.lower()))]
+                    self.shot(browser.lower()), after_load=after)]
         return self.problems
+
+    def status_text(self, regex):
+        """Panel 0 comes to read as regex says (a site's check may take a moment)."""
+        deadline = time.time() + 10
+        while True:
+            text = self.d.panel_text(0)
+            if text is None or re.fullmatch(regex, text, re.S):
+                return []
+            if time.time() > deadline:
+                return [f"panel 0 reads {text!r}"]
+            time.sleep(0.25)
+
+    def follow_link(self):
+        """In the open browser: the page's first link opens its site in the
+        tab, and Back shows the start page again (its frames may come from
+        the cache: the tab's title tells)."""
+        link = set(self.s.link_loads)
+        self.server.requested.clear()
+        if not self.d.follow_page_link():
+            return ["no link on the page"]
+        if not wait_until(lambda: link <= self.server.requested, 30):
+            return [f"the link did not load {sorted(link - self.server.requested)}"]
+        if not wait_until(lambda: TITLE not in self.d.browser_title(), 30):
+            return ["the site did not open in the tab"]
+        self.d.browser_back()
+        if not wait_until(lambda: TITLE in self.d.browser_title(), 30):
+            return [f"Back did not show the start page again: {self.d.browser_title()!r}"]
+        return []
 
     def check_shown_rows(self):
         """The rows and the selection the window shows, where the driver can
@@ -222,7 +285,8 @@ class Run:
         if s.page_entries is None:
             if page_now is not None:
                 self.problems.append("a start page was written")
-        elif page_now != page_bytes([self.fill_bytes(e) for e in s.page_entries]):
+        elif page_now != page_bytes([sc.Link(self.fill_bytes(e.address)) if isinstance(e, sc.Link)
+                                     else self.fill_bytes(e) for e in s.page_entries]):
             self.problems.append(f"start page holds {page_now!r}")
         for browser, start_page in self.d.start_pages().items():
             set_here = s.start_page_set and s.has(browser) and browser not in s.running
@@ -233,6 +297,15 @@ class Run:
         for name in s.files_after:
             if not os.path.exists(os.path.join(p.program_dir, name)):
                 self.problems.append(f"no {name}")
+
+
+def wait_until(test, timeout):
+    deadline = time.time() + timeout
+    while not test():
+        if time.time() > deadline:
+            return False
+        time.sleep(0.2)
+    return True
 
 
 def read(path):

@@ -118,6 +118,19 @@ class Clipboard:
 
 
 @dataclass(frozen=True)
+class StatusText:
+    """Panel 0 of the status bar comes to read as the regular expression
+    says, within a few seconds (where the driver can read it)."""
+    text: str
+
+
+@dataclass(frozen=True)
+class Link:
+    """In page_entries: the entry's line is a link to the address, not a frame."""
+    address: bytes
+
+
+@dataclass(frozen=True)
 class NoBox:
     """Nothing opens: no box and no dialog within a moment."""
 
@@ -163,6 +176,9 @@ class Scenario:
     page_entries: list | None = None     # the entries of prl.htm; None: no prl.htm
     start_page_set: bool = False         # every browser's start page is the page file (but running ones)
     browser_loads: list = field(default_factory=list)  # server paths each browser must fetch
+    # Server paths that a click on the page's first link must fetch; then
+    # Back must show the start page again (browser_loads once more).
+    link_loads: list = field(default_factory=list)
     files_after: list = field(default_factory=list)    # other names that must exist in the program dir
     # Where the scenario cannot run, and why: driver name -> reason.
     not_on: dict = field(default_factory=dict)
@@ -186,6 +202,16 @@ PASTES = [
      b"http://b.example/\r\nhttp://c.example/\r\n"),
     ("a text holding a NUL", Click("BitBtn1"), None, b"http://b.example/\0http://c.example/"),
 ]
+
+# Every kind of answer the page server gives (runner.SITE_ANSWERS), a port
+# where nothing listens and a name that never resolves.
+SITE_KINDS = (b"{server}/verweigert.html\r\n{server}/verboten.html\r\n"
+              b"{server}/ahnen-stern.html\r\n{server}/ahnen-keine.html\r\n"
+              b"{server}/nur-bericht.html\r\n{server}/umleitung-zu-verweigert\r\n"
+              b"{server}/umleitung-frei\r\n{server}/langsam.html\r\n"
+              b"{server}/nur-selbst.html\r\n{server}/wartung.html\r\n"
+              b"http://127.0.0.1:9/zu.html\r\nhttp://nicht-vorhanden.invalid/\r\n")
+
 
 SCENARIOS = [
     Scenario("first start without a list file",
@@ -473,6 +499,53 @@ SCENARIOS = [
                     Box("error", r'Datei "{list}" kann nicht erstellt werden\. {denied}\.'), NoBox()],
              list_after=b"a\r\nb\r\nc\r\n", untouched=True,
              rows_after=["b", "a", "c"], selected_after=1),
+    # Sites asked whether they let the page frame them.
+    Scenario("create: a site that refuses frames is marked and becomes a link that opens it",
+             list_file=b"{server}/verweigert.html\r\n{server}/eins.html\r\n",
+             steps=[MainWindow(), SelectRow(0),
+                    StatusText(r"Lässt sich nicht einbetten \(X-Frame-Options: DENY\)"),
+                    ListKey("Down"), StatusText(r"Lässt sich einbetten"),
+                    Click("BitBtn3"), Box("info", r"Ihre Startseite wurde gespeichert!"), NoBox()],
+             list_after=b"{server}/verweigert.html\r\n{server}/eins.html\r\n", untouched=True,
+             page_entries=[Link(b"{server}/verweigert.html"), b"{server}/eins.html"],
+             start_page_set=True,
+             browser_loads=["/eins.html"], link_loads=["/verweigert.html"]),
+    Scenario("create: each kind of site answer becomes a frame that renders or a link",
+             list_file=SITE_KINDS,
+             steps=[MainWindow(), SelectRow(2),
+                    StatusText(r"Lässt sich in Chrome und Edge nicht einbetten "
+                               r"\(Content-Security-Policy: frame-ancestors \*\)"),
+                    ListKey("Up"), StatusText(r"Nicht prüfbar \(HTTP 403\)"),
+                    Click("BitBtn3"), Box("info", r"Ihre Startseite wurde gespeichert!"), NoBox()],
+             list_after=SITE_KINDS, untouched=True,
+             page_entries=[Link(b"{server}/verweigert.html"), b"{server}/verboten.html",
+                           Link(b"{server}/ahnen-stern.html"), Link(b"{server}/ahnen-keine.html"),
+                           b"{server}/nur-bericht.html", Link(b"{server}/umleitung-zu-verweigert"),
+                           b"{server}/umleitung-frei", b"{server}/langsam.html",
+                           Link(b"{server}/nur-selbst.html"), b"{server}/wartung.html",
+                           b"http://127.0.0.1:9/zu.html", b"http://nicht-vorhanden.invalid/"],
+             start_page_set=True,
+             browser_loads=["/nur-bericht.html", "/umleitung-frei", "/eins.html", "/langsam.html",
+                            "/verboten.html", "/wartung.html"],
+             link_loads=["/verweigert.html"]),
+    Scenario("create: an address typed without https:// gets it on the page, not in the list",
+             list_file=b"",
+             steps=[MainWindow(), Click("BitBtn1"), InputDialog("www.beispiel.example/start"),
+                    SelectRow(0), StatusText(r"Adresse ohne https:// \(wird ergänzt\)"),
+                    Click("BitBtn3"), Box("info", r"Ihre Startseite wurde gespeichert!"), NoBox()],
+             list_after=b"www.beispiel.example/start\r\n",
+             page_entries=[b"https://www.beispiel.example/start"],
+             start_page_set=True),
+    Scenario("create with every site unreachable: frames as before, at once",
+             list_file=b"http://127.0.0.1:9/a.html\r\nhttp://nicht-vorhanden.invalid/\r\n",
+             steps=[MainWindow(), Click("BitBtn1"), InputDialog("http://neu.invalid/"),
+                    SelectRow(1), StatusText(r"Nicht prüfbar \((keine Verbindung|Name nicht gefunden)\)"),
+                    Click("BitBtn3"), Box("info", r"Ihre Startseite wurde gespeichert!"), NoBox()],
+             list_after=b"http://127.0.0.1:9/a.html\r\nhttp://nicht-vorhanden.invalid/\r\n"
+                        b"http://neu.invalid/\r\n",
+             page_entries=[b"http://127.0.0.1:9/a.html", b"http://nicht-vorhanden.invalid/",
+                           b"http://neu.invalid/"],
+             start_page_set=True),
     Scenario("create without a browser profile",
              list_file=A, profile=False,
              steps=[MainWindow(), Click("BitBtn3"),

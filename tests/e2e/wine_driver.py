@@ -376,6 +376,9 @@ class WineDriver(Driver):
         return left + LIST_EDGE, top + LIST_EDGE, right - left - 2 * LIST_EDGE, \
             bottom - top - 2 * LIST_EDGE
 
+    def panel_text(self, index):
+        return self._probe("panel", str(index)).removesuffix("\n")
+
     def shown_rows(self):
         return self._probe("rows").split("\n")[:-1], int(self._probe("selected"))
 
@@ -545,5 +548,14 @@ class WineDriver(Driver):
             problems.append(f"the placeholder profile holds {sorted(os.listdir(placeholder))}")
         return problems
 
-    def open_browser(self, browser, wanted_title, requested, timeout, shot_path):
+    def open_browser(self, browser, wanted_title, requested, timeout, shot_path, after_load=None):
         return ["no browser opens pages under Wine (has_browser is False)"]
+
+    def follow_page_link(self):
+        return False
+
+    def browser_back(self):
+        pass
+
+    def browser_title(self):
+        return ""

@@ -29,7 +29,7 @@ QPoint GapPoint(const QListView* list, int row) {
 
 qt::MainWindow& WindowFixture::Open(const std::optional<std::string>& bytes) {
   if (bytes) WriteBytes(ListFile(), *bytes);
-  window_ = std::make_unique<qt::MainWindow>([dir = Dir()] { return dir; });
+  window_ = std::make_unique<qt::MainWindow>([dir = Dir()] { return dir; }, fetch);
   return *window_;
 }
 

@@ -62,6 +62,9 @@ class WindowFixture {
   void MakeReadOnly(const std::string& path) const;
 
   Modals modals;
+  // How the window asks the listed sites; none (no site is asked) unless a
+  // test sets one before it opens the window.
+  FrameChecker::Fetch fetch;
 
  private:
   TempDir dir_;

@@ -16,7 +16,7 @@ set(qt_test_timeout 300)
 if(PIROLAN_SANITIZE)
   set(qt_test_timeout 900)
 endif()
-foreach(suite window commands list reorder german)
+foreach(suite window commands list reorder german frame)
   add_executable(qt_${suite}_tests qt/${suite}_test.cpp)
   set_target_properties(qt_${suite}_tests PROPERTIES AUTOMOC ON)
   target_link_libraries(qt_${suite}_tests PRIVATE pirolan_qt_test_support)
@@ -32,3 +32,7 @@ foreach(suite window commands list reorder german)
   set_tests_properties(qt_${suite}_tests PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=${platform} TIMEOUT
                                                    ${qt_test_timeout})
 endforeach()
+# The frame checks' marks and panel texts at twice the scale too.
+add_test(NAME qt_frame_tests_2x COMMAND qt_frame_tests)
+set_tests_properties(qt_frame_tests_2x PROPERTIES
+                     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" TIMEOUT 300)

@@ -13,6 +13,7 @@
 //                              program pastes it
 //   window_probe.exe box       the open message box: its title on the first
 //                              line, then its text
+//   window_probe.exe panel N   the text of the status bar's panel N
 // A list view's row text is asked for with LVM_GETITEMTEXT; its LVITEM and
 // text buffer (or LVM_GETITEMRECT's RECT) must live in the program's own
 // memory, so they are put there.
@@ -191,6 +192,21 @@ int Client(HWND window) {
   return 0;
 }
 
+int Panel(HWND bar, WPARAM panel) {
+  return WithProcess(bar, [&](HANDLE process) {
+    const auto length = LOWORD(::SendMessageW(bar, SB_GETTEXTLENGTHW, panel, 0));
+    const std::size_t bytes = (length + 1u) * sizeof(wchar_t);
+    const RemoteMemory remote(process, bytes);
+    if (!remote) return 1;
+    ::SendMessageW(bar, SB_GETTEXTW, panel, reinterpret_cast<LPARAM>(remote.at()));
+    std::wstring text(length + 1u, L'\0');
+    ::ReadProcessMemory(process, remote.at(), text.data(), bytes, nullptr);
+    text.resize(length);
+    Print(Utf8(text) + "\n");
+    return 0;
+  });
+}
+
 int Field(HWND dialog) {
   if (dialog == nullptr) return 1;
   Print(Utf8(Text(::GetDlgItem(dialog, IDC_VALUE))) + "\n");
@@ -237,8 +253,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (what == "rowheight") return RowHeight(list);
+  if (what == "panel" && argc > 2) {
+    return Panel(::GetDlgItem(main, IDC_STATUSBAR1), std::stoul(argv[2]));
+  }
   std::fputs(
-      "usage: window_probe.exe rows|selected|rects|rowheight|field|clipboard|box|client main|input\n",
+      "usage: window_probe.exe rows|selected|rects|rowheight|field|clipboard|box|client main|input"
+      "|panel N\n",
       stderr);
   return 2;
 }

@@ -312,9 +312,11 @@ class WindowTest : public testing::Test {
   std::string PageFile() const { return Dir() + "prl.htm"; }
 
   // The window over a list file with these bytes (none: no file), shown.
-  void Open(const std::optional<std::string>& bytes) {
+  // fetch: how the window asks the listed sites (none: it does not).
+  void Open(const std::optional<std::string>& bytes, FrameChecker::Fetch fetch = {}) {
     if (bytes) test::WriteBytes(ListFile(), *bytes);
-    window_.emplace(::GetModuleHandleW(nullptr), [dir = Dir()] { return dir; });
+    window_.emplace(
+        ::GetModuleHandleW(nullptr), [dir = Dir()] { return dir; }, std::move(fetch));
     window_->Show(SW_SHOWNORMAL);
     Pump();
   }
@@ -1854,6 +1856,60 @@ TEST(Resources, ManifestMakesTheProcessPerMonitorDpiAware) {
       reinterpret_cast<void (*)()>(::GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext")));
   ASSERT_TRUE(context != nullptr && awareness != nullptr);
   EXPECT_EQ(awareness(context()), DPI_AWARENESS_PER_MONITOR_AWARE);
+}
+
+// A site that refuses frames is marked at its row's end, in proportion to
+// the row at every dpi; the selected entry's verdict is panel 0's text, whole
+// in its tooltip.
+TEST_F(WindowTest, RefusedSitesAreMarkedAndPanel0TellsTheVerdict) {
+  const EventHandle answered = NewEvent();
+  const HANDLE signal = answered.get();
+  Open("http://deny.example/\r\nhttp://shown.example/\r\n",
+       [signal](const std::string& url, std::stop_token) {
+         FetchResult result{CheckFailure::None, 200, {}};
+         if (url.find("deny") != std::string::npos) result.headers = {{"X-Frame-Options", "DENY"}};
+         if (url.find("shown") != std::string::npos) ::SetEvent(signal);
+         return result;
+       });
+  ASSERT_TRUE(PumpUntil(signal));
+  PumpFor(std::chrono::milliseconds(200));
+  ::UpdateWindow(List());
+  const COLORREF window = ::GetSysColor(COLOR_WINDOW);
+  // The end of a row, inside the focus rectangle the focused row has.
+  const auto end_of = [this](int row) {
+    RECT r = RowRect(row);
+    r.left = r.right - (r.bottom - r.top);
+    ::InflateRect(&r, -1, -1);
+    return r;
+  };
+  EXPECT_GT(Ink(end_of(0), window), 0) << "the refused site's mark";
+  EXPECT_EQ(Ink(end_of(1), window), 0) << "no mark";
+  // The mark's ink spans about two thirds of the row's height.
+  const RECT mark = end_of(0);
+  int top = mark.bottom;
+  int bottom = mark.top;
+  const WindowDC dc(List());
+  for (int y = mark.top; y < mark.bottom; ++y) {
+    for (int x = mark.left; x < mark.right; ++x) {
+      if (::GetPixel(dc.get(), x, y) == window) continue;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  const int height = RowRect(0).bottom - RowRect(0).top;
+  EXPECT_NEAR(bottom - top, height * 2 / 3, 2) << "at " << Dpi() << " dpi";
+
+  EXPECT_EQ(Panel(0), L"");
+  ClickRow(0);
+  const std::wstring verdict = W("Lässt sich nicht einbetten (X-Frame-Options: DENY)");
+  EXPECT_EQ(Panel(0), verdict);
+  std::wstring tip(256, L'\0');
+  ::SendMessageW(Item(IDC_STATUSBAR1), SB_GETTIPTEXTW, MAKEWPARAM(0, 256),
+                 reinterpret_cast<LPARAM>(tip.data()));
+  EXPECT_EQ(tip.c_str(), verdict);
+  ClickRow(1);
+  EXPECT_EQ(Panel(0), W("Lässt sich einbetten"));
+  EXPECT_EQ(Panel(1), L"\t2 Webseite(n)");
 }
 
 }  // namespace
