@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <cmath>
 
 #include "fixture.h"
 #include "ui_mainform.h"
@@ -58,6 +59,59 @@ QString FrameProblems(const QImage& before, const QImage& after, const QRect& fr
   return problems.join(QStringLiteral(", "));
 }
 
+// WCAG 2's relative luminance of an sRGB colour, and the contrast ratio of two.
+double Luminance(QRgb c) {
+  const auto linear = [](int channel) {
+    const double v = channel / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+}
+
+double Contrast(QRgb a, QRgb b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Whether each side of the rectangle is marked along at least half its
+// length, in one of its outer two pixel lines, in colours of at least this
+// contrast against the background; and the highest contrast seen on each side.
+QString MarkProblems(const QImage& shot, const QRect& framed, QRgb background, double wanted) {
+  const QRect r = framed & shot.rect();
+  struct Side {
+    const char* name;
+    QPoint from, step, inward;
+    int length;
+  };
+  const Side sides[] = {
+      {"top", r.topLeft(), {1, 0}, {0, 1}, r.width()},
+      {"bottom", r.bottomLeft(), {1, 0}, {0, -1}, r.width()},
+      {"left", r.topLeft(), {0, 1}, {1, 0}, r.height()},
+      {"right", r.topRight(), {0, 1}, {-1, 0}, r.height()},
+  };
+  QStringList problems;
+  for (const Side& s : sides) {
+    int marked = 0;
+    double best = 1;
+    for (int i = 0; i < s.length; ++i) {
+      const QPoint p = s.from + s.step * i;
+      const double c = std::max(Contrast(shot.pixel(p), background),
+                                Contrast(shot.pixel(p + s.inward), background));
+      best = std::max(best, c);
+      if (c >= wanted) ++marked;
+    }
+    if (marked * 2 < s.length) {
+      problems << QStringLiteral("%1 %2/%3 (at most %4:1)")
+                      .arg(s.name)
+                      .arg(marked)
+                      .arg(s.length)
+                      .arg(best, 0, 'f', 2);
+    }
+  }
+  return problems.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 class ListTest : public QObject {
@@ -66,6 +120,8 @@ class ListTest : public QObject {
  private slots:
   void tabbingInFramesTheCurrentRow_data();
   void tabbingInFramesTheCurrentRow();
+  void focusMarkStandsOutThreeToOne_data();
+  void focusMarkStandsOutThreeToOne();
   void longEntriesEndInAnEllipsisWithoutSidewaysScrolling();
   void contextMenuFromTheKeyboardKeepsTheSelection_data();
   void contextMenuFromTheKeyboardKeepsTheSelection();
@@ -122,6 +178,37 @@ void ListTest::tabbingInFramesTheCurrentRow() {
   // it either way.
   w.setAttribute(Qt::WA_KeyboardFocusChange, false);
   QCOMPARE(Shot(view), in);
+}
+
+void ListTest::focusMarkStandsOutThreeToOne_data() {
+  QTest::addColumn<QByteArray>("list");
+  QTest::newRow("a row, not selected") << QByteArray("a\r\nb\r\n");
+  QTest::newRow("empty list") << QByteArray();
+}
+
+// WCAG's 3:1 for the parts of a control one must see, on a focused row that
+// is not selected, against the list's background.
+void ListTest::focusMarkStandsOutThreeToOne() {
+  QFETCH(QByteArray, list);
+  QRect first;  // the first row's place, in a list with one entry
+  {
+    WindowFixture sample;
+    const QListView* view = sample.Show("x\r\n").ui().ListBox1;
+    first = view->visualRect(view->model()->index(0, 0));
+  }
+  WindowFixture f;
+  qt::MainWindow& w = f.Show(list.toStdString());
+  QListView* view = w.ui().ListBox1;
+  w.ui().BitBtn3->setFocus();
+  QTRY_VERIFY(w.ui().BitBtn3->hasFocus());
+  QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+  QTRY_VERIFY(view->hasFocus());
+  QCOMPARE(f.SelectedRow(), -1);
+  const QImage in = Shot(view);
+  const QRect row = list.isEmpty() ? first : view->visualRect(view->model()->index(0, 0));
+  const QRgb background = view->palette().color(QPalette::Base).rgb();
+  const QString problems = MarkProblems(in, row, background, 3.0);
+  QVERIFY2(problems.isEmpty(), qPrintable("focus mark: " + problems));
 }
 
 void ListTest::longEntriesEndInAnEllipsisWithoutSidewaysScrolling() {

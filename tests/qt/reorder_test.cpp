@@ -2,10 +2,12 @@
 // row with the mouse, Alt+Up and Alt+Down, F2 and a double-click, the
 // Delete key; what the list, the selection and the file show afterwards.
 
+#include <QDrag>
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 
 #include "fixture.h"
@@ -71,7 +73,9 @@ class ReorderTest : public QObject {
   void keysMoveTheSelectedEntry();
   void editOpensTheFilledDialog_data();
   void editOpensTheFilledDialog();
+  void typingReplacesTheEntryTheEditDialogOpensWith();
   void doubleClickBelowTheRowsEditsNothing();
+  void pressingBelowTheRowsDragsNothing();
   void failedSaveKeepsTheChangeOnScreen_data();
   void failedSaveKeepsTheChangeOnScreen();
   void millionEntriesMoveAndEditInPlace();
@@ -242,20 +246,65 @@ void ReorderTest::editOpensTheFilledDialog() {
   }
 }
 
+// The field's text is selected when the dialog opens, as on Windows: what
+// the user types replaces it.
+void ReorderTest::typingReplacesTheEntryTheEditDialogOpensWith() {
+  WindowFixture f;
+  qt::MainWindow& w = f.Show("http://a.example/\r\nhttp://b.example/\r\n");
+  f.modals.ThenType(QStringLiteral("http://neu.example/"));
+  f.ClickRow(0);
+  QTest::keyClick(w.windowHandle(), Qt::Key_F2);
+  QVERIFY(f.modals.Done());
+  QCOMPARE(f.modals.queries.size(), std::size_t{1});
+  QCOMPARE(f.modals.queries[0].initial_text, QStringLiteral("http://a.example/"));
+  QCOMPARE(f.modals.queries[0].edit_text, QStringLiteral("http://neu.example/"));
+  QCOMPARE(f.Rows(), (QStringList{"http://neu.example/", "http://b.example/"}));
+  QCOMPARE(QByteArray::fromStdString(ReadBytes(f.ListFile())),
+           QByteArray("http://neu.example/\r\nhttp://b.example/\r\n"));
+}
+
+// A double-click below the rows selects the last row, as a click there does,
+// and edits nothing; F2 with nothing selected opens nothing either.
 void ReorderTest::doubleClickBelowTheRowsEditsNothing() {
   WindowFixture f;
-  qt::MainWindow& w = f.Show("a\r\nb\r\n");
+  qt::MainWindow& w = f.Show("a\r\nb\r\nc\r\n");
   const auto stamp = BackDate(f.ListFile());
   QListView* list = w.ui().ListBox1;
-  f.ClickRow(1);
+  list->setFocus();
+  QTRY_VERIFY(list->hasFocus());
+  QTest::keyClick(w.windowHandle(), Qt::Key_F2);
+  f.ClickRow(0);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                      QPoint(list->viewport()->width() / 2, list->viewport()->height() - 4));
-  // F2 with nothing selected opens nothing either.
-  QTest::keyClick(w.windowHandle(), Qt::Key_F2);
   QTest::qWait(50);  // room for a dialog that must not come
   QCOMPARE(f.modals.unexpected, 0);
   QVERIFY(f.modals.queries.empty());
-  QCOMPARE(f.Rows(), Split("a b"));
+  QCOMPARE(f.SelectedRow(), 2);
+  QCOMPARE(f.Rows(), Split("a b c"));
+  QCOMPARE(fs::last_write_time(f.ListFile()), stamp);
+}
+
+// Only a row itself is dragged: a press below the rows takes the last row
+// but moves nothing, however far the pointer goes.
+void ReorderTest::pressingBelowTheRowsDragsNothing() {
+  WindowFixture f;
+  qt::MainWindow& w = f.Show("a\r\nb\r\nc\r\n");
+  const auto stamp = BackDate(f.ListFile());
+  QWidget* viewport = w.ui().ListBox1->viewport();
+  const QPoint below(viewport->width() / 2, viewport->height() - 4);
+  bool dragged = false;
+  QTimer watch;  // a drag runs a loop of its own: it is ended from here
+  QObject::connect(&watch, &QTimer::timeout, viewport, [&] {
+    if (dragged || w.ui().ListBox1->findChild<QDrag*>() == nullptr) return;
+    dragged = true;
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
+  });
+  watch.start(1);
+  QTest::mousePress(viewport, Qt::LeftButton, {}, below);
+  for (int i = 1; i <= 6; ++i) QTest::mouseMove(viewport, below - QPoint(0, i * 15));
+  if (!dragged) QTest::mouseRelease(viewport, Qt::LeftButton, {}, below - QPoint(0, 90));
+  QVERIFY(!dragged);
+  QCOMPARE(f.Rows(), Split("a b c"));
   QCOMPARE(fs::last_write_time(f.ListFile()), stamp);
 }
 

@@ -1,5 +1,7 @@
 // The main window as its layout and start-up make it, through its widgets.
 
+#include <QAccessible>
+#include <QDialog>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListView>
@@ -10,6 +12,7 @@
 #include <QTest>
 
 #include "fixture.h"
+#include "layout.h"
 #include "pirolan/error.h"
 #include "ui_mainform.h"
 
@@ -32,26 +35,37 @@ class WindowTest : public QObject {
   void unreadableListIsReportedAsKeptAside();
   void showsEntriesInFileOrderWithTheirCount();
   void selectionFollowsClicksAndKeys();
+  void clickBelowTheRowsSelectsTheLastRow();
   void rightClickOpensMenuWithoutChangingSelection();
   void menuDrawsFlatWithTintedSelection();
   void errorReportReleasesMouseCapture();
   void millionEntriesLoadShowAndScroll();
+  void screenReadersFindTheWindowTheListAndTheField();
 };
 
+// The rectangles of layout.h, which the Windows program is laid out from, are
+// the ones of mainform.ui.
 void WindowTest::controlsSitWhereTheLayoutSays_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QRect>("geometry");
-  QTest::newRow("Image1") << "Image1" << QRect(8, 8, 32, 32);
-  QTest::newRow("Label1") << "Label1" << QRect(48, 8, 121, 16);
-  QTest::newRow("Label2") << "Label2" << QRect(48, 24, 132, 13);
-  QTest::newRow("ListBox1") << "ListBox1" << QRect(8, 48, 305, 129);
-  QTest::newRow("BitBtn1") << "BitBtn1" << QRect(8, 184, 89, 22);
-  QTest::newRow("BitBtn2") << "BitBtn2" << QRect(104, 184, 89, 22);
-  QTest::newRow("BitBtn3") << "BitBtn3" << QRect(224, 184, 89, 22);
-  QTest::newRow("StatusBar1") << "StatusBar1" << QRect(0, 212, 321, 19);
-  // Panel 0 is 191 wide; panel 1 takes the rest of the bar.
-  QTest::newRow("Panel0") << "StatusBar1Panel0" << QRect(0, 2, 191, 17);
-  QTest::newRow("Panel1") << "StatusBar1Panel1" << QRect(193, 2, 128, 17);
+  const auto rect = [](int left, int top, int width, int height) {
+    return QRect(left, top, width, height);
+  };
+  const auto size = [](int width, int height) { return QRect(0, 0, width, height); };
+  QTest::newRow("Form1") << "Form1" << size(CLIENT_FORM1);
+  QTest::newRow("Image1") << "Image1" << rect(RECT_IMAGE1);
+  QTest::newRow("Label1") << "Label1" << rect(RECT_LABEL1);
+  QTest::newRow("Label2") << "Label2" << rect(RECT_LABEL2);
+  QTest::newRow("ListBox1") << "ListBox1" << rect(RECT_LISTBOX1);
+  QTest::newRow("BitBtn1") << "BitBtn1" << rect(RECT_BITBTN1);
+  QTest::newRow("BitBtn2") << "BitBtn2" << rect(RECT_BITBTN2);
+  QTest::newRow("BitBtn3") << "BitBtn3" << rect(RECT_BITBTN3);
+  QTest::newRow("StatusBar1") << "StatusBar1" << rect(RECT_STATUSBAR1);
+  // Panel 0 has its width; panel 1 takes the rest of the bar.
+  const int panel0 = WIDTH_STATUSBAR1_PANEL0;
+  const int bar = rect(RECT_STATUSBAR1).width();
+  QTest::newRow("Panel0") << "StatusBar1Panel0" << QRect(0, 2, panel0, 17);
+  QTest::newRow("Panel1") << "StatusBar1Panel1" << QRect(panel0 + 2, 2, bar - panel0 - 2, 17);
 }
 
 void WindowTest::controlsSitWhereTheLayoutSays() {
@@ -59,9 +73,11 @@ void WindowTest::controlsSitWhereTheLayoutSays() {
   QFETCH(QRect, geometry);
   WindowFixture f;
   f.Show("");
-  auto* control = f.window().findChild<QWidget*>(name);
+  QWidget* control =
+      name == QLatin1String("Form1") ? &f.window() : f.window().findChild<QWidget*>(name);
   QVERIFY(control != nullptr);
-  QCOMPARE(control->geometry(), geometry);
+  QCOMPARE(name == QLatin1String("Form1") ? QRect(QPoint(), control->size()) : control->geometry(),
+           geometry);
   QVERIFY(control->isVisible());
 }
 
@@ -277,6 +293,33 @@ void WindowTest::selectionFollowsClicksAndKeys() {
   QCOMPARE(w.form().ListBox1.ItemIndex, 2);
 }
 
+// As a list box takes the row nearest the pointer: below the rows, the last.
+void WindowTest::clickBelowTheRowsSelectsTheLastRow() {
+  struct Case {
+    const char* name;
+    const char* list;
+    int selected;  // before the click, -1: nothing
+    int after;
+  };
+  for (const Case c :
+       {Case{"nothing selected", "a\r\nb\r\nc\r\n", -1, 2},
+        Case{"another row selected", "a\r\nb\r\nc\r\n", 0, 2}, Case{"no rows", "", -1, -1}}) {
+    WindowFixture f;
+    qt::MainWindow& w = f.Show(c.list);
+    if (c.selected >= 0) f.ClickRow(c.selected);
+    f.ClickRow(-1);
+    QVERIFY2(f.SelectedRow() == c.after, c.name);
+    QCOMPARE(w.form().ListBox1.ItemIndex, c.after);
+    QVERIFY(w.ui().ListBox1->hasFocus());
+    if (c.after < 0) continue;
+    QCOMPARE(w.ui().ListBox1->currentIndex().row(), c.after);
+    // The Delete key then removes that row, as on Windows.
+    QTest::keyClick(w.windowHandle(), Qt::Key_Delete);
+    QCOMPARE(f.Rows(), (QStringList{"a", "b"}));
+    QCOMPARE(QByteArray::fromStdString(ReadBytes(f.ListFile())), QByteArray("a\r\nb\r\n"));
+  }
+}
+
 void WindowTest::rightClickOpensMenuWithoutChangingSelection() {
   struct Case {
     const char* name;
@@ -377,6 +420,40 @@ void WindowTest::millionEntriesLoadShowAndScroll() {
   QTest::keyClick(list, Qt::Key_Home);
   QCOMPARE(w.form().ListBox1.ItemIndex, 0);
   QCOMPARE(list->indexAt(QPoint(4, 3)).row(), 0);
+}
+
+// What a screen reader reads: the window as a frame with its title, the list
+// by name, and the input dialog's field by the prompt that labels it.
+void WindowTest::screenReadersFindTheWindowTheListAndTheField() {
+  WindowFixture f;
+  qt::MainWindow& w = f.Show("a\r\n");
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
+  QVERIFY(window != nullptr);
+  QCOMPARE(window->role(), QAccessible::Window);
+  QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Pirolan 1.0"));
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w.ui().ListBox1);
+  QVERIFY(list != nullptr);
+  QCOMPARE(list->role(), QAccessible::List);
+  QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Webseiten"));
+
+  QString field_name;
+  QStringList labels;
+  f.modals.Then([&](QWidget* dialog) {
+    auto* edit = dialog->findChild<QWidget*>(QStringLiteral("Edit"));
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(edit);
+    field_name = field->text(QAccessible::Name);
+    for (const auto& [label, relation] : field->relations(QAccessible::Label)) {
+      labels << label->text(QAccessible::Name);
+    }
+    qobject_cast<QDialog*>(dialog)->reject();
+  });
+  QTest::mouseClick(w.ui().BitBtn1, Qt::LeftButton);
+  QVERIFY(f.modals.Done());
+  const QString prompt = QString::fromUtf8(
+      "Bitte geben Sie hier die URL der Webseite ein die später auf ihrer Startseite erscheinen "
+      "soll");
+  QCOMPARE(field_name, prompt);
+  QCOMPARE(labels, QStringList{prompt});
 }
 
 }  // namespace pirolan::test
