@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "pirolan/text.h"
+#include "type_to_find.h"
 
 namespace pirolan::qt {
 namespace {
@@ -10,6 +11,20 @@ namespace {
 int RowCount(const StringList& items) {
   constexpr std::size_t kMost = std::numeric_limits<int>::max();
   return static_cast<int>(items.Count() < kMost ? items.Count() : kMost);
+}
+
+// Each Windows-1252 byte's letter in upper case.
+const UpperBytes& Cp1252Upper() {
+  static const UpperBytes table = [] {
+    UpperBytes upper{};
+    for (std::size_t b = 0; b < upper.size(); ++b) {
+      const char byte = static_cast<char>(b);
+      const QString c = QString::fromStdString(EntryToUtf8(std::string_view(&byte, 1)));
+      upper[b] = c.size() == 1 ? c.at(0).toUpper().unicode() : u'\0';
+    }
+    return upper;
+  }();
+  return table;
 }
 
 }  // namespace
@@ -29,6 +44,10 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
   const auto row = static_cast<std::size_t>(index.row());
   if (row >= items_.Count()) return {};
   return QString::fromStdString(EntryToUtf8(items_[row]));
+}
+
+bool ListModel::Findable(std::size_t row, std::u16string_view wanted) const {
+  return row < items_.Count() && NameBeginsWith(items_[row], wanted, Cp1252Upper());
 }
 
 Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {

@@ -32,11 +32,16 @@ struct Box {
 constexpr const char* kAddCaption = "Webseite hinzufügen";
 constexpr const char* kEditCaption = "Webseite bearbeiten";
 
-// An input dialog as it opened: its caption and the field's text.
+// An input dialog as it opened: its caption, the field's text and its
+// limit (0: not checked).
 struct Query {
   std::string caption;
   std::string value;
-  bool operator==(const Query&) const = default;
+  std::size_t limit = 0;
+  bool operator==(const Query& other) const {
+    return caption == other.caption && value == other.value &&
+           (limit == 0 || other.limit == 0 || limit == other.limit);
+  }
 };
 
 void PrintTo(const Box& box, std::ostream* os) {
@@ -55,15 +60,15 @@ class FakeHost : public FormHost {
     EXPECT_EQ(panel, 1u);
     ++panel_updates;
   }
-  bool InputQuery(const std::string& caption, const std::string& prompt,
-                  std::string& value) override {
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value,
+                  std::size_t max_length) override {
     EXPECT_EQ(prompt,
               "Bitte geben Sie hier die URL der Webseite ein die später auf ihrer Startseite "
               "erscheinen soll");
     if (caption != kEditCaption) {
       EXPECT_EQ(caption, kAddCaption);
     }
-    queries.push_back({caption, value});
+    queries.push_back({caption, value, max_length});
     EXPECT_FALSE(answers.empty()) << "unexpected input dialog";
     if (answers.empty()) return false;
     const std::optional<std::string> answer = answers.front();
@@ -193,7 +198,7 @@ TEST_P(TwinTest, AddCases) {
     fs::last_write_time(ListFile(), before);
     host_.answers.push_back(c.typed);
     form_->Dispatch(GetParam().add);
-    EXPECT_EQ(host_.queries, (std::vector<Query>{{kAddCaption, ""}}));
+    EXPECT_EQ(host_.queries, (std::vector<Query>{{kAddCaption, "", 255}}));
     EXPECT_TRUE(host_.boxes.empty());
     EXPECT_EQ(Rows(), c.rows);
     EXPECT_EQ(Count(), std::to_string(c.rows.size()) + " Webseite(n)");
@@ -526,7 +531,7 @@ TEST_P(EditTest, EditCases) {
     const auto before = BackDate();
     host_.answers.push_back(c.typed);
     Edit(1);
-    EXPECT_EQ(host_.queries, (std::vector<Query>{{kEditCaption, "http://münchen.de/"}}));
+    EXPECT_EQ(host_.queries, (std::vector<Query>{{kEditCaption, "http://münchen.de/", 255}}));
     const std::vector<std::string> rows = {"http://a/", c.entry, "http://c/"};
     EXPECT_EQ(Rows(), rows);
     EXPECT_EQ(form_->ListBox1.ItemIndex, 1);
@@ -545,12 +550,19 @@ TEST_P(EditTest, EditCases) {
 // add dialog takes, and an edit may keep a longer entry's length. What the
 // user did not change is saved as it was.
 TEST_P(EditTest, EditShowsTheWholeEntryAndKeepsWhatTheUserDidNotChange) {
+  // "h", the middle, "ENDE" (appended: GCC 12 warns wrongly of "literal" + string).
+  const auto entry_of = [](const std::string& middle) {
+    std::string entry = "h";
+    entry += middle;
+    entry += "ENDE";
+    return entry;
+  };
   const std::vector<std::string> entries = {
-      "h" + std::string(250, 'x') + "ENDE",
-      "h" + std::string(251, 'x') + "ENDE",
-      "h" + std::string(995, 'x') + "ENDE",
+      entry_of(std::string(250, 'x')),
+      entry_of(std::string(251, 'x')),
+      entry_of(std::string(995, 'x')),
       // 300 characters, two of them two bytes long in UTF-8.
-      "h" + std::string(253, 'a') + "\xE9\xE9" + std::string(40, 'b') + "ENDE",
+      entry_of(std::string(253, 'a') + "\xE9\xE9" + std::string(40, 'b')),
   };
   for (const std::string& entry : entries) {
     SCOPED_TRACE(entry.size());
@@ -562,12 +574,18 @@ TEST_P(EditTest, EditShowsTheWholeEntryAndKeepsWhatTheUserDidNotChange) {
     Edit(0);
     ASSERT_EQ(host_.queries.size(), 1u);
     EXPECT_EQ(host_.queries[0].value, shown);
+    // 255, or as long as the entry is (in characters, not bytes).
+    const std::size_t characters = entry.size();
+    EXPECT_EQ(host_.queries[0].limit, std::max<std::size_t>(255, characters));
     EXPECT_EQ(Rows(), std::vector<std::string>{entry});
     EXPECT_EQ(fs::last_write_time(ListFile()), before);
 
-    host_.answers.push_back("H" + shown.substr(1));  // the first letter changed
+    std::string typed = shown;
+    typed[0] = 'H';  // the first letter changed
+    host_.answers.push_back(typed);
     Edit(0);
-    const std::string edited = "H" + entry.substr(1);
+    std::string edited = entry;
+    edited[0] = 'H';
     EXPECT_EQ(Rows(), std::vector<std::string>{edited});
     EXPECT_EQ(test::ReadBytes(ListFile()), edited + "\r\n");
     EXPECT_TRUE(host_.boxes.empty());

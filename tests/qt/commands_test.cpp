@@ -201,8 +201,12 @@ void CommandsTest::addRefusesLettersTheListCannotHold() {
   f.Show("http://a/\r\n");
   f.modals.ThenType(QStringLiteral("http://łódź.pl/"));
   f.modals.ThenOk();
+  f.modals.ThenCancel();  // the dialog is back with the text as typed
   RunAdd(f, via);
   QVERIFY(f.modals.Done());
+  QCOMPARE(f.modals.unexpected, 0);
+  QCOMPARE(f.modals.queries.size(), std::size_t{2});
+  QCOMPARE(f.modals.queries[1].initial_text, QStringLiteral("http://łódź.pl/"));
   QCOMPARE(f.modals.boxes.size(), std::size_t{1});
   QCOMPARE(f.modals.boxes[0].icon, QMessageBox::Critical);
   QCOMPARE(f.modals.boxes[0].title, QStringLiteral("Pirolan 1.0"));
@@ -251,7 +255,12 @@ void CommandsTest::remove_data() {
     }
   };
   row("selected", "a\r\nb\r\nc\r\n", 1, false, {"a", "c"}, "a\r\nc\r\n", 0);
-  row("nothing selected", "a\nb", -1, false, {"a", "b"}, "a\r\nb\r\n", 0);
+  // The button writes the list again; the key, pressed by mistake, writes nothing.
+  for (const auto& [via_name, via] : kDeleteWays) {
+    QTest::addRow("%s: nothing selected", via_name)
+        << via << QByteArray("a\nb") << -1 << false << QStringList{"a", "b"}
+        << QByteArray(via == Via::Key ? "a\nb" : "a\r\nb\r\n") << 0;
+  }
   row("last entry", "only\r\n", 0, false, {}, "", 0);
   row("read-only list", "a\r\nb\r\n", 0, true, {"b"}, "a\r\nb\r\n", 1);
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <array>
 #include <cmath>
 
 #include "fixture.h"
@@ -24,6 +25,22 @@ bool Visible(QRgb a, QRgb b) {
 
 QImage Shot(QListView* list) { return list->viewport()->grab().toImage(); }
 
+// A side of a rectangle: its outer pixel line, from a corner, and the way in.
+struct Side {
+  const char* name;
+  QPoint from, step, inward;
+  int length;
+};
+
+std::array<Side, 4> SidesOf(const QRect& r) {
+  return {{
+      {"top", r.topLeft(), {1, 0}, {0, 1}, r.width()},
+      {"bottom", r.bottomLeft(), {1, 0}, {0, -1}, r.width()},
+      {"left", r.topLeft(), {0, 1}, {1, 0}, r.height()},
+      {"right", r.topRight(), {0, 1}, {-1, 0}, r.height()},
+  }};
+}
+
 // Whether each side of the rectangle got a visible line along at least half
 // its length, in one of its outer two pixel lines: a pixel that changed and
 // stands out from its outward neighbour (a frame the colour of what lies
@@ -35,19 +52,8 @@ QString FrameProblems(const QImage& before, const QImage& after, const QRect& fr
         !after.rect().contains(p + outward) || Visible(after.pixel(p), after.pixel(p + outward));
     return Visible(before.pixel(p), after.pixel(p)) && stands_out;
   };
-  struct Side {
-    const char* name;
-    QPoint from, step, inward;
-    int length;
-  };
-  const Side sides[] = {
-      {"top", r.topLeft(), {1, 0}, {0, 1}, r.width()},
-      {"bottom", r.bottomLeft(), {1, 0}, {0, -1}, r.width()},
-      {"left", r.topLeft(), {0, 1}, {1, 0}, r.height()},
-      {"right", r.topRight(), {0, 1}, {-1, 0}, r.height()},
-  };
   QStringList problems;
-  for (const Side& s : sides) {
+  for (const Side& s : SidesOf(r)) {
     int marked = 0;
     for (int i = 0; i < s.length; ++i) {
       const QPoint p = s.from + s.step * i;
@@ -78,20 +84,8 @@ double Contrast(QRgb a, QRgb b) {
 // length, in one of its outer two pixel lines, in colours of at least this
 // contrast against the background; and the highest contrast seen on each side.
 QString MarkProblems(const QImage& shot, const QRect& framed, QRgb background, double wanted) {
-  const QRect r = framed & shot.rect();
-  struct Side {
-    const char* name;
-    QPoint from, step, inward;
-    int length;
-  };
-  const Side sides[] = {
-      {"top", r.topLeft(), {1, 0}, {0, 1}, r.width()},
-      {"bottom", r.bottomLeft(), {1, 0}, {0, -1}, r.width()},
-      {"left", r.topLeft(), {0, 1}, {1, 0}, r.height()},
-      {"right", r.topRight(), {0, 1}, {-1, 0}, r.height()},
-  };
   QStringList problems;
-  for (const Side& s : sides) {
+  for (const Side& s : SidesOf(framed & shot.rect())) {
     int marked = 0;
     double best = 1;
     for (int i = 0; i < s.length; ++i) {
@@ -120,8 +114,6 @@ class ListTest : public QObject {
  private slots:
   void tabbingInFramesTheCurrentRow_data();
   void tabbingInFramesTheCurrentRow();
-  void focusMarkStandsOutThreeToOne_data();
-  void focusMarkStandsOutThreeToOne();
   void longEntriesEndInAnEllipsisWithoutSidewaysScrolling();
   void contextMenuFromTheKeyboardKeepsTheSelection_data();
   void contextMenuFromTheKeyboardKeepsTheSelection();
@@ -166,6 +158,12 @@ void ListTest::tabbingInFramesTheCurrentRow() {
   QCOMPARE(row.topLeft(), first.topLeft() + QPoint(0, framed * first.height()));
   const QString problems = FrameProblems(away, in, row);
   QVERIFY2(problems.isEmpty(), qPrintable("no visible frame: " + problems));
+  // On the list's background the frame is a part of the control one must
+  // see: WCAG asks 3:1 of it. (A selected row's background is the highlight.)
+  if (selected < 0) {
+    const QString faint = MarkProblems(in, row, view->palette().color(QPalette::Base).rgb(), 3.0);
+    QVERIFY2(faint.isEmpty(), qPrintable("focus mark: " + faint));
+  }
   // Nothing else changes.
   for (int y = 0; y < in.height(); ++y) {
     for (int x = 0; x < in.width(); ++x) {
@@ -178,37 +176,6 @@ void ListTest::tabbingInFramesTheCurrentRow() {
   // it either way.
   w.setAttribute(Qt::WA_KeyboardFocusChange, false);
   QCOMPARE(Shot(view), in);
-}
-
-void ListTest::focusMarkStandsOutThreeToOne_data() {
-  QTest::addColumn<QByteArray>("list");
-  QTest::newRow("a row, not selected") << QByteArray("a\r\nb\r\n");
-  QTest::newRow("empty list") << QByteArray();
-}
-
-// WCAG's 3:1 for the parts of a control one must see, on a focused row that
-// is not selected, against the list's background.
-void ListTest::focusMarkStandsOutThreeToOne() {
-  QFETCH(QByteArray, list);
-  QRect first;  // the first row's place, in a list with one entry
-  {
-    WindowFixture sample;
-    const QListView* view = sample.Show("x\r\n").ui().ListBox1;
-    first = view->visualRect(view->model()->index(0, 0));
-  }
-  WindowFixture f;
-  qt::MainWindow& w = f.Show(list.toStdString());
-  QListView* view = w.ui().ListBox1;
-  w.ui().BitBtn3->setFocus();
-  QTRY_VERIFY(w.ui().BitBtn3->hasFocus());
-  QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
-  QTRY_VERIFY(view->hasFocus());
-  QCOMPARE(f.SelectedRow(), -1);
-  const QImage in = Shot(view);
-  const QRect row = list.isEmpty() ? first : view->visualRect(view->model()->index(0, 0));
-  const QRgb background = view->palette().color(QPalette::Base).rgb();
-  const QString problems = MarkProblems(in, row, background, 3.0);
-  QVERIFY2(problems.isEmpty(), qPrintable("focus mark: " + problems));
 }
 
 void ListTest::longEntriesEndInAnEllipsisWithoutSidewaysScrolling() {

@@ -212,7 +212,11 @@ void ReorderTest::editOpensTheFilledDialog() {
   qt::MainWindow& w = f.Show("http://a/\r\nhttp://b/\r\nhttp://c/\r\n");
   const auto stamp = BackDate(f.ListFile());
   f.modals.ThenEdit(typed, ok);
-  if (!box.isEmpty()) f.modals.ThenOk();
+  if (!box.isEmpty()) {
+    // After the box, the dialog comes back with the text as typed: cancelled here.
+    f.modals.ThenOk();
+    f.modals.ThenCancel();
+  }
   if (double_click) {
     QTest::mouseDClick(w.ui().ListBox1->viewport(), Qt::LeftButton, {},
                        w.ui().ListBox1->visualRect(w.ui().ListBox1->model()->index(1, 0)).center());
@@ -222,7 +226,8 @@ void ReorderTest::editOpensTheFilledDialog() {
   }
   QVERIFY(f.modals.Done());
   QCOMPARE(f.modals.unexpected, 0);
-  QCOMPARE(f.modals.queries.size(), std::size_t{1});
+  QCOMPARE(f.modals.queries.size(), box.isEmpty() ? std::size_t{1} : std::size_t{2});
+  if (!box.isEmpty()) QCOMPARE(f.modals.queries[1].initial_text, typed);
   const SeenQuery& q = f.modals.queries[0];
   QCOMPARE(q.title, QString::fromUtf8(kEditCaption));
   QCOMPARE(q.prompt, QString::fromUtf8(kPrompt));

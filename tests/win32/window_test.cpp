@@ -1533,7 +1533,9 @@ TEST_F(WindowTest, EditingALongEntryKeepsAllOfIt) {
     SCOPED_TRACE(length);
     Close();
     robot_.inputs.clear();
-    const std::string entry = "h" + std::string(length - 5, 'x') + "ENDE";
+    std::string entry(length - 4, 'x');
+    entry[0] = 'h';
+    entry += "ENDE";
     Open(entry + "\r\n");
     ClickRow(0);
     std::wstring edited = W(entry);
@@ -1544,7 +1546,9 @@ TEST_F(WindowTest, EditingALongEntryKeepsAllOfIt) {
     EXPECT_EQ(robot_.inputs[0].initial_text, W(entry));
     EXPECT_EQ(robot_.inputs[0].limit, static_cast<int>(std::max<std::size_t>(255, length)));
     EXPECT_EQ(robot_.inputs[0].final_text, edited);
-    EXPECT_EQ(test::ReadBytes(ListFile()), "H" + entry.substr(1) + "\r\n");
+    std::string saved = entry;
+    saved[0] = 'H';
+    EXPECT_EQ(test::ReadBytes(ListFile()), saved + "\r\n");
     EXPECT_TRUE(robot_.boxes.empty());
   }
   EXPECT_EQ(robot_.unexpected, 0);
