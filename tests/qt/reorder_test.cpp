@@ -74,6 +74,8 @@ class ReorderTest : public QObject {
   void editOpensTheFilledDialog_data();
   void editOpensTheFilledDialog();
   void typingReplacesTheEntryTheEditDialogOpensWith();
+  void editKeepsALongEntryWhole_data();
+  void editKeepsALongEntryWhole();
   void doubleClickBelowTheRowsEditsNothing();
   void pressingBelowTheRowsDragsNothing();
   void failedSaveKeepsTheChangeOnScreen_data();
@@ -266,6 +268,39 @@ void ReorderTest::typingReplacesTheEntryTheEditDialogOpensWith() {
   QCOMPARE(f.Rows(), (QStringList{"http://neu.example/", "http://b.example/"}));
   QCOMPARE(QByteArray::fromStdString(ReadBytes(f.ListFile())),
            QByteArray("http://neu.example/\r\nhttp://b.example/\r\n"));
+}
+
+void ReorderTest::editKeepsALongEntryWhole_data() {
+  QTest::addColumn<int>("length");
+  for (const int length : {255, 256, 1000}) QTest::addRow("%d characters", length) << length;
+}
+
+// The field holds the whole entry and takes its length: the user changes its
+// first letter with the keys, and the rest stays.
+void ReorderTest::editKeepsALongEntryWhole() {
+  QFETCH(int, length);
+  const QByteArray entry = "h" + QByteArray(length - 5, 'x') + "ENDE";
+  WindowFixture f;
+  qt::MainWindow& w = f.Show((entry + "\r\n").toStdString());
+  QString shown;
+  int limit = 0;
+  f.modals.Then([&](QWidget* dialog) {
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("Edit"));
+    shown = edit->text();
+    limit = edit->maxLength();
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    TypeText(edit, QStringLiteral("H"));
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  f.ClickRow(0);
+  QTest::keyClick(w.windowHandle(), Qt::Key_F2);
+  QVERIFY(f.modals.Done());
+  QCOMPARE(shown, QString::fromLatin1(entry));
+  QCOMPARE(limit, std::max(255, length));
+  QByteArray edited = entry;
+  edited[0] = 'H';
+  QCOMPARE(QByteArray::fromStdString(ReadBytes(f.ListFile())), edited + "\r\n");
 }
 
 // A double-click below the rows selects the last row, as a click there does,
