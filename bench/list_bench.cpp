@@ -14,8 +14,14 @@
 //    compares bytes.
 // Run by bench/list_bench.sh under Wine:   list_bench.exe [entries] [runs]
 //
-// What it showed when last run (Wine 8.0, a million entries, 3 runs): see
-// the table at the end of this file; page_list.h gives the reasons.
+// What it showed when last run (Wine 8.0, Debian 12; a million entries,
+// medians of 3 runs, on a machine busy with other builds, so that only the
+// ratios count), as the ratio to each measure's baseline:
+//  - fill until painted: the list box keeping the text 799, ListBox1 5.8;
+//  - empty a full list: the list box keeping the text 266, ListBox1 2.4;
+//  - End and Home: the list view left to itself 69, ListBox1 0.76;
+//  - a letter no entry is found by: ListBox1 0.15.
+// page_list.h says why ListBox1 is built so.
 
 #include <windows.h>
 
@@ -294,12 +300,7 @@ int main(int argc, char** argv) {
         });
 
   Table("a letter no entry is found by",
-        {{"converting each entry where it is looked at (baseline)",
-          WC_LISTVIEWW,
-          kListViewStyle,
-          true,
-          fill_view,
-          {}},
+        {{"converting at each place (baseline)", WC_LISTVIEWW, kListViewStyle, true, fill_view, {}},
          {"ListBox1: comparing bytes", WC_LISTVIEWW, kListViewStyle, true, fill_view, {}}},
         runs, [](const Candidate& c) {
           Window w(c.list_class, c.style, c.page_list);
