@@ -55,8 +55,13 @@ class RowDelegate final : public QStyledItemDelegate {
 // The same mouse event, at the height of the last row.
 QMouseEvent OnLastRow(const QMouseEvent& event, const QRect& last, const QWidget& viewport) {
   const QPointF at(event.position().x(), last.center().y());
-  return QMouseEvent(event.type(), at, viewport.mapToGlobal(at), event.button(), event.buttons(),
-                     event.modifiers(), event.pointingDevice());
+  return {event.type(),
+          at,
+          viewport.mapToGlobal(at),
+          event.button(),
+          event.buttons(),
+          event.modifiers(),
+          event.pointingDevice()};
 }
 
 }  // namespace
