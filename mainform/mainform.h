@@ -107,10 +107,9 @@ class TForm1 {
   }
   void ShowException(const std::exception& e);
 
+ private:
   [[nodiscard]] std::string ListFilePath() const;
   [[nodiscard]] std::string PageFilePath() const;
-
- private:
   bool AskEntry(const char* caption, std::string& text, std::string& entry);
   void AddCommand();
   void DeleteCommand();

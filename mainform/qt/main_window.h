@@ -36,7 +36,6 @@ class MainWindow final : public QWidget, public FormHost {
   ~MainWindow() override;
 
   [[nodiscard]] TForm1& form() { return form_; }
-  [[nodiscard]] Ui::Form1& ui() { return *ui_; }
 
   // Shows the window in the middle of its screen.
   void ShowCentred();

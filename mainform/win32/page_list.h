@@ -73,7 +73,6 @@ class PageList {
   // Selects row (-1: none); the focus rectangle goes with it.
   void Select(int row);
   void SetFont(HFONT font);
-  [[nodiscard]] int RowHeight() const { return row_height_; }
 
   // The list's notifications to its parent: true when handled, with the
   // answer in result.

@@ -12,7 +12,6 @@
 
 #include "fixture.h"
 #include "pirolan/error.h"
-#include "ui_mainform.h"
 
 Q_DECLARE_METATYPE(pirolan::test::Via)
 
@@ -59,20 +58,20 @@ void CommandsTest::twins() {
 
 void CommandsTest::RunAdd(WindowFixture& f, Via via) {
   if (via == Via::Button) {
-    QTest::mouseClick(f.window().ui().BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(f.controls().BitBtn1, Qt::LeftButton);
   } else {
-    f.ClickMenuItem(f.window().ui().Hinzufgen1);
+    f.ClickMenuItem(f.controls().Hinzufgen1);
   }
 }
 
 void CommandsTest::RunDelete(WindowFixture& f, Via via) {
-  QListView* list = f.window().ui().ListBox1;
+  QListView* list = f.controls().ListBox1;
   switch (via) {
     case Via::Button:
-      QTest::mouseClick(f.window().ui().BitBtn2, Qt::LeftButton);
+      QTest::mouseClick(f.controls().BitBtn2, Qt::LeftButton);
       break;
     case Via::Menu:
-      f.ClickMenuItem(f.window().ui().Lschen1);
+      f.ClickMenuItem(f.controls().Lschen1);
       break;
     case Via::Key:
       list->setFocus();
@@ -299,7 +298,7 @@ void CommandsTest::remove() {
 void CommandsTest::createWithEmptyListDoesNothing() {
   WindowFixture f;
   f.Show("");
-  QTest::mouseClick(f.window().ui().BitBtn3, Qt::LeftButton);
+  QTest::mouseClick(f.controls().BitBtn3, Qt::LeftButton);
   QTest::qWait(50);  // room for a box that must not come
   QVERIFY(f.modals.boxes.empty());
   QCOMPARE(f.modals.unexpected, 0);
@@ -312,7 +311,7 @@ void CommandsTest::createWritesPageSetsStartPageAndConfirms() {
   f.Show("http://a/\r\nhttp://b/\r\n");
   for (std::size_t round = 1; round <= 2; ++round) {
     f.modals.ThenOk();
-    QTest::mouseClick(f.window().ui().BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(f.controls().BitBtn3, Qt::LeftButton);
     QVERIFY(f.modals.Done());
     const std::string page = ReadBytes(f.PageFile());
     QCOMPARE(std::count(page.begin(), page.end(), '\n'), 5);
@@ -332,7 +331,7 @@ void CommandsTest::createWithoutBrowserProfileReportsIt() {
   WindowFixture f(false);
   f.Show("http://a/\r\n");
   f.modals.ThenOk();
-  QTest::mouseClick(f.window().ui().BitBtn3, Qt::LeftButton);
+  QTest::mouseClick(f.controls().BitBtn3, Qt::LeftButton);
   QVERIFY(f.modals.Done());
   QVERIFY(fs::exists(f.PageFile()));
   QCOMPARE(f.modals.boxes.size(), std::size_t{1});

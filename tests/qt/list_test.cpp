@@ -11,7 +11,6 @@
 #include <cmath>
 
 #include "fixture.h"
-#include "ui_mainform.h"
 
 namespace pirolan::test {
 namespace {
@@ -138,16 +137,17 @@ void ListTest::tabbingInFramesTheCurrentRow() {
   QRect first;  // the first row's place, in a list with one entry
   {
     WindowFixture sample;
-    const QListView* view = sample.Show("x\r\n").ui().ListBox1;
+    sample.Show("x\r\n");
+    const QListView* view = sample.controls().ListBox1;
     first = view->visualRect(view->model()->index(0, 0));
   }
 
   WindowFixture f;
   qt::MainWindow& w = f.Show(list.toStdString());
-  QListView* view = w.ui().ListBox1;
+  QListView* view = f.controls().ListBox1;
   if (selected >= 0) f.ClickRow(selected);
-  w.ui().BitBtn3->setFocus();
-  QTRY_VERIFY(w.ui().BitBtn3->hasFocus());
+  f.controls().BitBtn3->setFocus();
+  QTRY_VERIFY(f.controls().BitBtn3->hasFocus());
   const QImage away = Shot(view);
   QTest::keyClick(w.windowHandle(), Qt::Key_Tab);  // from the last button round to the list
   QTRY_VERIFY(view->hasFocus());
@@ -184,8 +184,8 @@ void ListTest::longEntriesEndInAnEllipsisWithoutSidewaysScrolling() {
   std::string bytes = "http://a/\r\n";
   for (int i = 0; i < 11; ++i) bytes += longest + "\r\n";
   WindowFixture f;
-  qt::MainWindow& w = f.Show(bytes);
-  QListView* list = w.ui().ListBox1;
+  f.Show(bytes);
+  QListView* list = f.controls().ListBox1;
   QCOMPARE(f.Rows().at(1).size(), 255);
 
   QVERIFY(!list->horizontalScrollBar()->isVisible());
@@ -239,7 +239,7 @@ void ListTest::contextMenuFromTheKeyboardKeepsTheSelection() {
   QFETCH(int, selected);
   WindowFixture f;
   qt::MainWindow& w = f.Show("a\r\nb\r\nc\r\n");
-  QListView* list = w.ui().ListBox1;
+  QListView* list = f.controls().ListBox1;
   if (selected >= 0) f.ClickRow(selected);
   list->setFocus();
   QTRY_VERIFY(list->hasFocus());
@@ -250,7 +250,7 @@ void ListTest::contextMenuFromTheKeyboardKeepsTheSelection() {
     QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());
     QCoreApplication::sendEvent(w.windowHandle(), &request);
   }
-  QMenu* menu = w.ui().PopupMenu1;
+  QMenu* menu = f.controls().PopupMenu1;
   QTRY_VERIFY(menu->isVisible());
   QCOMPARE(f.SelectedRow(), selected);
   QCOMPARE(w.form().ListBox1.ItemIndex, selected);

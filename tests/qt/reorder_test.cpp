@@ -12,7 +12,6 @@
 
 #include "fixture.h"
 #include "pirolan/error.h"
-#include "ui_mainform.h"
 
 namespace pirolan::test {
 
@@ -104,7 +103,7 @@ void ReorderTest::dragMovesTheEntryWhereTheIndicatorShows() {
   WindowFixture f;
   qt::MainWindow& w = f.Show("a\r\nb\r\nc\r\nd\r\n");
   const auto stamp = BackDate(f.ListFile());
-  QListView* list = w.ui().ListBox1;
+  QListView* list = f.controls().ListBox1;
   QSignalSpy moves(list->model(), &QAbstractItemModel::rowsMoved);
 
   const Dragged during = f.DragRow(from, before);
@@ -157,7 +156,7 @@ void ReorderTest::keysMoveTheSelectedEntry() {
   WindowFixture f;
   qt::MainWindow& w = f.Show("a\r\nb\r\nc\r\n");
   const auto stamp = BackDate(f.ListFile());
-  QListView* list = w.ui().ListBox1;
+  QListView* list = f.controls().ListBox1;
   if (select >= 0) f.ClickRow(select);
   list->setFocus();
   QTRY_VERIFY(list->hasFocus());
@@ -220,8 +219,9 @@ void ReorderTest::editOpensTheFilledDialog() {
     f.modals.ThenCancel();
   }
   if (double_click) {
-    QTest::mouseDClick(w.ui().ListBox1->viewport(), Qt::LeftButton, {},
-                       w.ui().ListBox1->visualRect(w.ui().ListBox1->model()->index(1, 0)).center());
+    QTest::mouseDClick(
+        f.controls().ListBox1->viewport(), Qt::LeftButton, {},
+        f.controls().ListBox1->visualRect(f.controls().ListBox1->model()->index(1, 0)).center());
   } else {
     f.ClickRow(1);
     QTest::keyClick(w.windowHandle(), Qt::Key_F2);
@@ -309,7 +309,7 @@ void ReorderTest::doubleClickBelowTheRowsEditsNothing() {
   WindowFixture f;
   qt::MainWindow& w = f.Show("a\r\nb\r\nc\r\n");
   const auto stamp = BackDate(f.ListFile());
-  QListView* list = w.ui().ListBox1;
+  QListView* list = f.controls().ListBox1;
   list->setFocus();
   QTRY_VERIFY(list->hasFocus());
   QTest::keyClick(w.windowHandle(), Qt::Key_F2);
@@ -328,14 +328,14 @@ void ReorderTest::doubleClickBelowTheRowsEditsNothing() {
 // but moves nothing, however far the pointer goes.
 void ReorderTest::pressingBelowTheRowsDragsNothing() {
   WindowFixture f;
-  qt::MainWindow& w = f.Show("a\r\nb\r\nc\r\n");
+  f.Show("a\r\nb\r\nc\r\n");
   const auto stamp = BackDate(f.ListFile());
-  QWidget* viewport = w.ui().ListBox1->viewport();
+  QWidget* viewport = f.controls().ListBox1->viewport();
   const QPoint below(viewport->width() / 2, viewport->height() - 4);
   bool dragged = false;
   QTimer watch;  // a drag runs a loop of its own: it is ended from here
   QObject::connect(&watch, &QTimer::timeout, viewport, [&] {
-    if (dragged || w.ui().ListBox1->findChild<QDrag*>() == nullptr) return;
+    if (dragged || f.controls().ListBox1->findChild<QDrag*>() == nullptr) return;
     dragged = true;
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
   });
@@ -365,7 +365,7 @@ void ReorderTest::failedSaveKeepsTheChangeOnScreen() {
   WindowFixture f;
   qt::MainWindow& w = f.Show("a\r\nb\r\nc\r\n");
   f.MakeReadOnly(f.ListFile());
-  QListView* list = w.ui().ListBox1;
+  QListView* list = f.controls().ListBox1;
   if (how == u"F2" || how == u"double-click") f.modals.ThenEdit(QStringLiteral("x"));
   QStringList rows_at_box;
   int selected_at_box = -2;
@@ -402,9 +402,9 @@ void ReorderTest::millionEntriesMoveAndEditInPlace() {
   constexpr int kRows = 1'000'000;
   const std::string bytes = NumberedEntries(kRows);
   WindowFixture f;
-  qt::MainWindow& w = f.Show(bytes);
-  QListView* list = w.ui().ListBox1;
-  const auto row = [&f](int r) { return f.window().ui().ListBox1->model()->index(r, 0).data(); };
+  f.Show(bytes);
+  QListView* list = f.controls().ListBox1;
+  const auto row = [list](int r) { return list->model()->index(r, 0).data(); };
   const auto in_sight = [list](int r) {
     return list->viewport()->rect().contains(list->visualRect(list->model()->index(r, 0)));
   };
