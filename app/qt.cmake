@@ -16,9 +16,11 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/res/example.pirolan.pirolan.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# Manual pages go compressed, without a time stamp, so a rebuild gives the same bytes.
+# Manual pages go compressed, without a time stamp, so a rebuild gives the
+# same bytes; the page names the title of project(VERSION).
+configure_file(${PROJECT_SOURCE_DIR}/res/pirolan.1.in pirolan.1 @ONLY)
 add_custom_command(OUTPUT pirolan.1.gz
-                   COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/res/pirolan.1 > pirolan.1.gz
-                   DEPENDS ${PROJECT_SOURCE_DIR}/res/pirolan.1)
+                   COMMAND gzip -9n -c ${CMAKE_CURRENT_BINARY_DIR}/pirolan.1 > pirolan.1.gz
+                   DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/pirolan.1)
 add_custom_target(pirolan_manual ALL DEPENDS pirolan.1.gz)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/pirolan.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -67,8 +67,9 @@ bool Round(const Kind& kind, const std::string& bytes, Times& ms) {
   pirolan::test::WindowFixture f;
   f.fetch = kind.fetch;
   const auto start = Clock::now();
-  pirolan::qt::MainWindow& w = f.Show(bytes);
-  QListView* list = w.ui().ListBox1;
+  f.Show(bytes);
+  const pirolan::test::Controls& controls = f.controls();
+  QListView* list = controls.ListBox1;
   const auto drawn = [list] {
     QCoreApplication::processEvents();
     list->viewport()->repaint();
@@ -82,11 +83,13 @@ bool Round(const Kind& kind, const std::string& bytes, Times& ms) {
     return Ms(Clock::now() - begin);
   };
   f.modals.ThenType(QStringLiteral("http://neu.example/"));
-  ms["command: add"].push_back(timed([&w] { QTest::mouseClick(w.ui().BitBtn1, Qt::LeftButton); }));
+  ms["command: add"].push_back(
+      timed([&controls] { QTest::mouseClick(controls.BitBtn1, Qt::LeftButton); }));
   ms["window: click a row"].push_back(timed([&f] { f.ClickRow(3); }));
   if (kind.create) {
     f.modals.ThenOk();
-    ms["Erstellen"].push_back(timed([&w] { QTest::mouseClick(w.ui().BitBtn3, Qt::LeftButton); }));
+    ms["Erstellen"].push_back(
+        timed([&controls] { QTest::mouseClick(controls.BitBtn3, Qt::LeftButton); }));
   }
   return f.modals.Done() && f.modals.unexpected == 0;
 }

@@ -8,9 +8,20 @@
 //  - move the selection from the first row to the last and back (End, Home):
 //    the owner-data list box (baseline), the list view left to itself, and
 //    ListBox1's list view, which clears its one selected row first;
-//  - type a letter no entry starts with: converting the start of every entry
-//    and comparing (baseline) against ListBox1's search.
+//  - type a letter no entry can be found by: converting each entry at the
+//    places typing looks at (its start, its name behind the scheme and
+//    "www.") and comparing (baseline), against ListBox1's search, which
+//    compares bytes.
 // Run by bench/list_bench.sh under Wine:   list_bench.exe [entries] [runs]
+//
+// What it showed when last run (Wine 8.0, Debian 12; a million entries,
+// medians of 3 runs, on a machine busy with other builds, so that only the
+// ratios count), as the ratio to each measure's baseline:
+//  - fill until painted: the list box keeping the text 799, ListBox1 5.8;
+//  - empty a full list: the list box keeping the text 266, ListBox1 2.4;
+//  - End and Home: the list view left to itself 69, ListBox1 0.76;
+//  - a letter no entry is found by: ListBox1 0.15.
+// page_list.h says why ListBox1 is built so.
 
 #include <windows.h>
 
@@ -27,6 +38,7 @@
 
 #include "page_list.h"
 #include "pirolan/stringlist.h"
+#include "type_to_find.h"
 
 namespace {
 
@@ -43,6 +55,15 @@ constexpr wchar_t kParentClass[] = L"ListBenchParent";
 
 const StringList* g_entries = nullptr;
 PageList* g_page_list = nullptr;  // the list view under measure, if it is ListBox1's
+
+// ListBox1's events go nowhere here.
+class NoEvents final : public pirolan::win32::PageListEvents {
+ public:
+  void RowDropped(std::size_t /*from*/, std::size_t /*to*/) override {}
+  void RowDoubleClicked(int /*row*/) override {}
+  bool KeyPressed(WPARAM /*key*/, LPARAM /*data*/) override { return false; }
+};
+NoEvents g_no_events;
 
 void DrawRow(const DRAWITEMSTRUCT& draw) {
   if (draw.itemID >= g_entries->Count()) return;
@@ -97,7 +118,7 @@ class Window {
                               8, kWidth, kHeight, parent_, reinterpret_cast<HMENU>(kListId),
                               ::GetModuleHandleW(nullptr), nullptr);
     if (page_list) {
-      page_.emplace(list_, *g_entries);
+      page_.emplace(list_, *g_entries, g_no_events);
       g_page_list = &*page_;
     } else if (std::wstring(list_class) == WC_LISTVIEWW) {
       LVCOLUMNW column{};
@@ -179,15 +200,19 @@ void Table(const char* measure, const std::vector<Candidate>& candidates, int ru
   }
 }
 
-// A letter search as the list view asks for it, answered the straightforward
-// way: each entry's start converted, then compared without regard to case.
+// A letter typed, answered the straightforward way: each entry converted
+// where typing looks at it, then compared without regard to case.
 int ConvertingFind(const std::wstring& wanted) {
   for (std::size_t row = 0; row < g_entries->Count(); ++row) {
-    const std::wstring text = RowText((*g_entries)[row].substr(0, wanted.size() * 4));
-    if (text.size() >= wanted.size() &&
-        ::CompareStringOrdinal(text.data(), static_cast<int>(wanted.size()), wanted.data(),
-                               static_cast<int>(wanted.size()), TRUE) == CSTR_EQUAL) {
-      return static_cast<int>(row);
+    const std::string_view entry = (*g_entries)[row];
+    const pirolan::NamePlaces places = pirolan::FindNamePlaces(entry);
+    for (std::size_t i = 0; i < places.count; ++i) {
+      const std::wstring text = RowText(entry.substr(places.at[i], wanted.size() * 4));
+      if (text.size() >= wanted.size() &&
+          ::CompareStringOrdinal(text.data(), static_cast<int>(wanted.size()), wanted.data(),
+                                 static_cast<int>(wanted.size()), TRUE) == CSTR_EQUAL) {
+        return static_cast<int>(row);
+      }
     }
   }
   return -1;
@@ -274,13 +299,8 @@ int main(int argc, char** argv) {
           return Ms(Clock::now() - start);
         });
 
-  Table("a letter no entry starts with",
-        {{"converting each entry's start (baseline)",
-          WC_LISTVIEWW,
-          kListViewStyle,
-          true,
-          fill_view,
-          {}},
+  Table("a letter no entry is found by",
+        {{"converting at each place (baseline)", WC_LISTVIEWW, kListViewStyle, true, fill_view, {}},
          {"ListBox1: comparing bytes", WC_LISTVIEWW, kListViewStyle, true, fill_view, {}}},
         runs, [](const Candidate& c) {
           Window w(c.list_class, c.style, c.page_list);
@@ -291,11 +311,8 @@ int main(int argc, char** argv) {
           if (baseline) {
             found = ConvertingFind(L"X");
           } else {
-            LVFINDINFOW find{};
-            find.flags = LVFI_PARTIAL | LVFI_WRAP;
-            find.psz = L"x";
-            found = static_cast<int>(
-                ::SendMessageW(w.list(), LVM_FINDITEMW, 0, reinterpret_cast<LPARAM>(&find)));
+            ::SendMessageW(w.list(), WM_CHAR, L'x', 1);
+            found = w.page()->Selection();
           }
           const double ms = Ms(Clock::now() - start);
           if (found != -1) std::printf("  (found %d?)\n", found);

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "fixture.h"
-#include "ui_mainform.h"
 
 namespace {
 
@@ -44,8 +43,9 @@ int main(int argc, char** argv) {
     bytes += "http://www.example.com/seite/" + std::to_string(i) + "\r\n";
   }
   pirolan::test::WindowFixture f;
-  pirolan::qt::MainWindow& w = f.Show(bytes);
-  QListView* list = w.ui().ListBox1;
+  f.Show(bytes);
+  const pirolan::test::Controls& controls = f.controls();
+  QListView* list = controls.ListBox1;
   // The view lays its rows out again on the next turn of the event loop.
   const auto drawn = [list] {
     QCoreApplication::processEvents();
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     list->scrollToTop();
     f.modals.ThenType(QStringLiteral("http://neu/"));
     ms["add (baseline)"].push_back(
-        timed([&w] { QTest::mouseClick(w.ui().BitBtn1, Qt::LeftButton); }));
+        timed([&controls] { QTest::mouseClick(controls.BitBtn1, Qt::LeftButton); }));
 
     f.ClickRow(0);
     ms["move: Alt+Down"].push_back(timed([&f] { f.PressKeys(QStringLiteral("Alt+Down")); }));

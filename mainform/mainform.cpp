@@ -1,5 +1,6 @@
 #include "mainform.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "create_text.h"
@@ -30,24 +31,20 @@ std::string FreeBackupName(const std::string& path) {
   return candidate;
 }
 
-// An entry as the input field shows it: as many whole characters as the
-// field takes.
-std::string FieldText(std::string_view entry) {
-  std::string text = EntryToUtf8(entry);
+// The length of a text in the input field's units: UTF-16 code units.
+std::size_t Utf16Length(std::string_view utf8) {
   std::size_t units = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
     if ((byte & 0xC0) == 0x80) continue;  // inside a character
     units += byte >= 0xF0 ? 2 : 1;        // beyond the BMP: a surrogate pair
-    if (units > FormHost::kInputMaxLength) {
-      text.resize(i);
-      break;
-    }
   }
-  return text;
+  return units;
 }
 
 }  // namespace
+
+std::string CountText(std::size_t entries) { return std::to_string(entries) + kCountSuffix; }
 
 std::string ReportText(std::string message) {
   if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
@@ -87,7 +84,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::UpdateCountText() {
-  StatusBar1.Panels[1] = std::to_string(ListBox1.Items.Count()) + kCountSuffix;
+  StatusBar1.Panels[1] = CountText(ListBox1.Items.Count());
   host_.StatusPanelChanged(1);
 }
 
@@ -111,10 +108,28 @@ void TForm1::SaveListFile() {
   SaveList(path, ListBox1.Items);
 }
 
+// Asks for an entry until the list can hold what was typed: a refused text
+// goes back into the dialog after the error box, so nothing typed is lost.
+// The field takes the add dialog's limit, or a longer entry's whole length. False
+// when the dialog is cancelled or left empty.
+bool TForm1::AskEntry(const char* caption, std::string& text, std::string& entry) {
+  const std::size_t limit = std::max(FormHost::kInputMaxLength, Utf16Length(text));
+  while (host_.InputQuery(caption, kAddPrompt, text, limit)) {
+    if (text.empty()) return false;
+    try {
+      entry = EntryFromUtf8(text);
+      return true;
+    } catch (const Error& e) {
+      ShowException(e);
+    }
+  }
+  return false;
+}
+
 void TForm1::AddCommand() {
   std::string text;
-  if (!host_.InputQuery(kAddCaption, kAddPrompt, text) || text.empty()) return;
-  const std::string entry = EntryFromUtf8(text);
+  std::string entry;
+  if (!AskEntry(kAddCaption, text, entry)) return;
   ListBox1.Items.Add(entry);
   host_.ListInserted(ListBox1.Items.Count() - 1);
   checks_.Check(ListBox1.Items.Count() - 1);
@@ -147,15 +162,13 @@ void TForm1::MoveCommand(std::size_t from, std::size_t to) {
   SaveListFile();
 }
 
-// An entry longer than the field shows only its start; left unchanged there,
-// it stays whole.
+// The field holds the whole entry, however long, so that what is saved is
+// what the user saw.
 void TForm1::EditCommand(std::size_t row) {
   if (row >= ListBox1.Items.Count()) return;
-  const std::string shown = FieldText(ListBox1.Items[row]);
-  std::string text = shown;
-  if (!host_.InputQuery(kEditCaption, kAddPrompt, text) || text.empty() || text == shown) return;
-  const std::string entry = EntryFromUtf8(text);
-  if (entry == ListBox1.Items[row]) return;
+  std::string text = EntryToUtf8(ListBox1.Items[row]);
+  std::string entry;
+  if (!AskEntry(kEditCaption, text, entry) || entry == ListBox1.Items[row]) return;
   ListBox1.Items.Replace(row, entry);
   host_.ListChanged(row);
   checks_.Check(row);
@@ -188,7 +201,8 @@ void TForm1::ListBox1KeyDown(ListKey& key, Modifiers modifiers) {
   } else if (plain && pressed == ListKey::F2) {
     if (selected >= 0) EditCommand(row);
   } else if (plain && pressed == ListKey::Delete) {
-    DeleteCommand();
+    // A stray press with no row selected writes nothing; the button still does.
+    if (selected >= 0) DeleteCommand();
   } else {
     key = pressed;  // not ours: the list handles it as usual
   }

@@ -12,17 +12,18 @@
 
 #include "frame_checks.h"
 #include "pirolan/stringlist.h"
+#include "pirolan/version.h"
 
 namespace pirolan {
 
-inline constexpr const char* kApplicationTitle = "Pirolan 1.0";
+inline constexpr const char* kApplicationTitle = PIROLAN_TITLE;
 
 // Texts are UTF-8 in both directions.
 class FormHost {
  public:
   enum class Icon { None, Stop };
 
-  // The input dialog's field takes at most this many characters (UTF-16 units).
+  // The add dialog's field takes at most this many characters (UTF-16 units).
   static constexpr std::size_t kInputMaxLength = 255;
 
   virtual ~FormHost() = default;
@@ -39,9 +40,11 @@ class FormHost {
   virtual void ListChanged(std::size_t /*row*/) { ListReset(); }
   virtual void StatusPanelChanged(std::size_t panel) = 0;
 
-  // The modal input dialog; value holds the edited text only when it returns true.
-  virtual bool InputQuery(const std::string& caption, const std::string& prompt,
-                          std::string& value) = 0;
+  // The modal input dialog, its field starting with value and taking at
+  // most max_length characters (UTF-16 units); value holds the edited text
+  // only when it returns true.
+  virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value,
+                          std::size_t max_length) = 0;
   // A modal box with one OK button.
   virtual void MessageBox(const std::string& caption, const std::string& text, Icon icon) = 0;
   // Ends whatever mode holds the mouse capture.
@@ -68,8 +71,11 @@ enum class ListKey { None, Up, Down, F2, Delete };
 // The modifier keys held down with it: none, Alt alone, or any other mix.
 enum class Modifiers { None, Alt, Other };
 
+// The count text: the number of entries, then " Webseite(n)".
+std::string CountText(std::size_t entries);
+
 struct TStatusBar {
-  std::array<std::string, 2> Panels{"", "0 Webseite(n)"};
+  std::array<std::string, 2> Panels{"", CountText(0)};
 };
 
 class TForm1 {
@@ -95,8 +101,8 @@ class TForm1 {
   // under the pointer, -1 for none). ListBox1DragDrop moves the entry at
   // from so that it ends at row to: a drop before row r gives to = r when
   // r <= from, else r - 1. ListBox1KeyDown: Alt+Up and Alt+Down move the
-  // selected entry one place, F2 edits it, Delete runs the delete command; a
-  // key it uses comes back as ListKey::None, for the front end to drop.
+  // selected entry one place, F2 edits it, Delete runs the delete command on
+  // it; a key it uses comes back as ListKey::None, for the front end to drop.
   void ListBox1DblClick(int row);
   void ListBox1DragDrop(std::size_t from, std::size_t to);
   void ListBox1KeyDown(ListKey& key, Modifiers modifiers);
@@ -123,10 +129,10 @@ class TForm1 {
   }
   void ShowException(const std::exception& e);
 
+ private:
   [[nodiscard]] std::string ListFilePath() const;
   [[nodiscard]] std::string PageFilePath() const;
-
- private:
+  bool AskEntry(const char* caption, std::string& text, std::string& entry);
   void AddCommand();
   void DeleteCommand();
   void MoveCommand(std::size_t from, std::size_t to);

@@ -16,7 +16,8 @@
 #define RECT_STATUSBAR1 0, 212, 321, 19
 #define WIDTH_STATUSBAR1_PANEL0 191
 
-// The add command's input dialog; the prompt wraps over up to three lines.
+// The input dialog of the add and edit commands; the prompt wraps over up to
+// three lines.
 #define CLIENT_INPUTQUERY 270, 120
 #define RECT_PROMPT 12, 12, 246, 36
 #define RECT_VALUE 12, 54, 246, 18

@@ -5,12 +5,13 @@
 
 #include "pirolan/address.h"
 #include "pirolan/fileio.h"
+#include "pirolan/version.h"
 
 namespace pirolan {
 namespace {
 
 // "ü" is the Windows-1252 byte 0xFC: the page is 8-bit text.
-constexpr std::string_view kHead = "<html><head><title>Pirolan 1.0</title></head><body>";
+constexpr std::string_view kHead = "<html><head><title>" PIROLAN_TITLE "</title></head><body>";
 constexpr std::string_view kFramePrefix = R"(<iframe height="768" width="980" src=")";
 constexpr std::string_view kFrameSuffix =
     "\">Ihr Browser unterst\xFCtzt leider keine iFrames.</iframe>";

@@ -1,8 +1,10 @@
 #include "dialogs.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QValidator>
 #include <string_view>
 
@@ -32,10 +34,38 @@ class OneLineValidator final : public QValidator {
   }
 };
 
+// A modal dialog is not put away: minimised (openbox offers it on every
+// dialog, whatever the hints say, and minimises the main window along), it
+// comes straight back, and the window manager brings its main window back
+// with it.
+class StayOnScreen final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = qobject_cast<QWidget*>(watched);
+    if (dialog != nullptr && event->type() == QEvent::WindowStateChange && dialog->isMinimized()) {
+      QTimer::singleShot(0, dialog, [dialog] {
+        dialog->showNormal();
+        dialog->activateWindow();
+      });
+    }
+    return false;
+  }
+};
+
+// Runs a modal dialog until it is closed.
+int Exec(QDialog& dialog) {
+  StayOnScreen keeper;
+  dialog.installEventFilter(&keeper);
+  return dialog.exec();
+}
+
 }  // namespace
 
 bool RunInputQuery(QWidget* parent, const std::string& caption, const std::string& prompt,
-                   std::string& value) {
+                   std::string& value, std::size_t max_length) {
   QDialog dialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   Ui::InputQuery ui;
@@ -44,8 +74,10 @@ bool RunInputQuery(QWidget* parent, const std::string& caption, const std::strin
   dialog.setWindowTitle(QString::fromStdString(caption));
   ui.Prompt->setText(QString::fromStdString(prompt));
   ui.Edit->setValidator(new OneLineValidator(ui.Edit));  // owned by the field
+  ui.Edit->setMaxLength(static_cast<int>(max_length));   // before the text, which it would cut
   ui.Edit->setText(QString::fromStdString(value));
-  if (dialog.exec() != QDialog::Accepted) return false;
+  ui.Edit->selectAll();
+  if (Exec(dialog) != QDialog::Accepted) return false;
   value = ui.Edit->text().toStdString();
   return true;
 }
@@ -58,7 +90,7 @@ void RunMessageBox(QWidget* parent, const std::string& caption, const std::strin
   box.setTextFormat(Qt::PlainText);
   // Our own button, so its text is "OK" whatever translation is loaded.
   box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
-  box.exec();
+  Exec(box);
 }
 
 }  // namespace pirolan::qt

@@ -4,6 +4,7 @@
 
 #include "pirolan/text.h"
 #include "row_mark.h"
+#include "type_to_find.h"
 
 namespace pirolan::qt {
 namespace {
@@ -11,6 +12,20 @@ namespace {
 int RowCount(const StringList& items) {
   constexpr std::size_t kMost = std::numeric_limits<int>::max();
   return static_cast<int>(items.Count() < kMost ? items.Count() : kMost);
+}
+
+// Each Windows-1252 byte's letter in upper case.
+const UpperBytes& Cp1252Upper() {
+  static const UpperBytes table = [] {
+    UpperBytes upper{};
+    for (std::size_t b = 0; b < upper.size(); ++b) {
+      const char byte = static_cast<char>(b);
+      const QString c = QString::fromStdString(EntryToUtf8(std::string_view(&byte, 1)));
+      upper[b] = c.size() == 1 ? c.at(0).toUpper().unicode() : u'\0';
+    }
+    return upper;
+  }();
+  return table;
 }
 
 }  // namespace
@@ -46,6 +61,10 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     default:
       return {};
   }
+}
+
+bool ListModel::Findable(std::size_t row, std::u16string_view wanted) const {
+  return row < items_.Count() && NameBeginsWith(items_[row], wanted, Cp1252Upper());
 }
 
 Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "pirolan/stringlist.h"
 
@@ -36,6 +37,8 @@ class ListModel final : public QAbstractListModel {
   [[nodiscard]] QModelIndex index(int row, int column,
                                   const QModelIndex& parent = {}) const override;
   [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+  // Whether typing wanted (in upper case) finds the entry at row; see type_to_find.h.
+  [[nodiscard]] bool Findable(std::size_t row, std::u16string_view wanted) const;
 
   // Rows can be dragged, and dropped between rows, never onto one.
   [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QIcon>
@@ -35,6 +36,16 @@ ListKey ListKeyOf(int key) {
   }
 }
 
+// Screen readers take a bare top-level widget for a pane ("filler"); Form1
+// is the program's window ("frame"), named by its title.
+QAccessibleInterface* FormAccessible(const QString& /*class_name*/, QObject* object) {
+  auto* window = qobject_cast<QWidget*>(object);
+  if (window == nullptr || !window->isWindow() || window->objectName() != QLatin1String("Form1")) {
+    return nullptr;
+  }
+  return new QAccessibleWidget(window, QAccessible::Window);
+}
+
 Modifiers ModifiersOf(Qt::KeyboardModifiers held) {
   held &= ~Qt::KeypadModifier;  // where the key sits, not a key held down
   if (held == Qt::NoModifier) return Modifiers::None;
@@ -64,9 +75,13 @@ MainWindow::MainWindow(std::function<std::string()> program_dir, FrameChecker::F
              {[this](std::size_t row) { return form_.ListBox1Marked(row); },
               [this](std::size_t row) { return form_.ListBox1MarkText(row); }}) {
   InitPirolanResources();
+  QAccessible::installFactory(FormAccessible);  // once per process: Qt skips a second
   ui_->setupUi(this);
   ApplyPixelFonts(this);
+  setWindowTitle(QString::fromUtf8(kApplicationTitle));
+  ui_->Label1->setText(QString::fromUtf8(kApplicationTitle));
   panels_ = {ui_->StatusBar1Panel0, ui_->StatusBar1Panel1};
+  for (std::size_t panel = 0; panel < panels_.size(); ++panel) StatusPanelChanged(panel);
   // A fixed border: no maximise box, and no resizing (the layout fixes the size).
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -196,8 +211,8 @@ void MainWindow::StatusPanelChanged(std::size_t panel) {
 }
 
 bool MainWindow::InputQuery(const std::string& caption, const std::string& prompt,
-                            std::string& value) {
-  return RunInputQuery(DialogParent(), caption, prompt, value);
+                            std::string& value, std::size_t max_length) {
+  return RunInputQuery(DialogParent(), caption, prompt, value, max_length);
 }
 
 void MainWindow::MessageBox(const std::string& caption, const std::string& text, Icon icon) {

@@ -38,7 +38,6 @@ class MainWindow final : public QWidget, public FormHost {
   ~MainWindow() override;
 
   [[nodiscard]] TForm1& form() { return form_; }
-  [[nodiscard]] Ui::Form1& ui() { return *ui_; }
 
   // Shows the window in the middle of its screen.
   void ShowCentred();
@@ -49,8 +48,8 @@ class MainWindow final : public QWidget, public FormHost {
   void ListMoved(std::size_t from, std::size_t to) override;
   void ListChanged(std::size_t row) override;
   void StatusPanelChanged(std::size_t panel) override;
-  bool InputQuery(const std::string& caption, const std::string& prompt,
-                  std::string& value) override;
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value,
+                  std::size_t max_length) override;
   void MessageBox(const std::string& caption, const std::string& text, Icon icon) override;
   void CancelMouseCapture() override;
   bool SetClipboardText(const std::string& text) override;

@@ -26,6 +26,7 @@ struct Query {
   const std::wstring& caption;
   const std::wstring& prompt;
   std::wstring& value;
+  std::size_t max_length;
   FontHandle font;
 };
 
@@ -91,9 +92,9 @@ INT_PTR CALLBACK QueryProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
       Centre(dialog);
       ::SetWindowTextW(dialog, query.caption.c_str());
       ::SetDlgItemTextW(dialog, IDC_PROMPT, query.prompt.c_str());
+      ::SendDlgItemMessageW(dialog, IDC_VALUE, EM_LIMITTEXT, query.max_length, 0);
       ::SetDlgItemTextW(dialog, IDC_VALUE, query.value.c_str());
-      ::SendDlgItemMessageW(dialog, IDC_VALUE, EM_LIMITTEXT, kInputMaxLength, 0);
-      return TRUE;  // the focus goes to the edit field
+      return TRUE;  // the focus goes to the edit field, its text selected
     }
     case WM_DPICHANGED: {
       const auto& suggested = *FromParam<const RECT*>(lparam);
@@ -124,9 +125,9 @@ INT_PTR CALLBACK QueryProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
 }  // namespace
 
 bool RunInputQuery(HINSTANCE instance, HWND owner, const std::wstring& caption,
-                   const std::wstring& prompt, std::wstring& value) {
+                   const std::wstring& prompt, std::wstring& value, std::size_t max_length) {
   // The font outlives the dialog, whose controls draw with it to the end.
-  Query query{caption, prompt, value, {}};
+  Query query{caption, prompt, value, max_length, {}};
   return ::DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_INPUTQUERY), owner, QueryProc,
                            reinterpret_cast<LPARAM>(&query)) == IDOK;
 }

@@ -77,10 +77,8 @@ MainWindow::MainWindow(HINSTANCE instance, std::function<std::string()> program_
   // The dialog procedure takes the window over in WM_INITDIALOG.
   const HWND hwnd = ::CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_FORM1), nullptr, DialogProc,
                                          reinterpret_cast<LPARAM>(this));
-  if (hwnd == nullptr) {
-    throw Error("Das Hauptfenster kann nicht erstellt werden. " +
-                SystemErrorText(::GetLastError()));
-  }
+  if (hwnd == nullptr)
+    throw Error(Format(msg::kMainWindowCreate, {SystemErrorText(::GetLastError())}));
 }
 
 MainWindow::~MainWindow() = default;
@@ -274,8 +272,8 @@ void MainWindow::OnContextMenu(HWND target, LPARAM where) const {
   const HWND list = Item(IDC_LISTBOX1);
   if (target != list) return;
   POINT at{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
-  if (at.x == -1 && at.y == -1) {  // from the keyboard: at the list's corner
-    at = {0, 0};
+  if (at.x == -1 && at.y == -1) {  // from the keyboard: at the row it acts on
+    at = list_->KeyboardMenuPoint();
     ::ClientToScreen(list, &at);
   }
   popup_.Open(hwnd(), at);
@@ -355,9 +353,11 @@ void MainWindow::StatusPanelChanged(std::size_t panel) {
 }
 
 bool MainWindow::InputQuery(const std::string& caption, const std::string& prompt,
-                            std::string& value) {
+                            std::string& value, std::size_t max_length) {
   std::wstring text = Wide(value);
-  if (!RunInputQuery(instance_, hwnd(), Wide(caption), Wide(prompt), text)) return false;
+  if (!RunInputQuery(instance_, hwnd(), Wide(caption), Wide(prompt), text, max_length)) {
+    return false;
+  }
   value = Utf8(text);
   return true;
 }

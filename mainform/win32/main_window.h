@@ -46,8 +46,8 @@ class MainWindow final : public FormHost, private PageListEvents {
   void ListMoved(std::size_t from, std::size_t to) override;
   void ListChanged(std::size_t row) override;
   void StatusPanelChanged(std::size_t panel) override;
-  bool InputQuery(const std::string& caption, const std::string& prompt,
-                  std::string& value) override;
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value,
+                  std::size_t max_length) override;
   void MessageBox(const std::string& caption, const std::string& text, Icon icon) override;
   void CancelMouseCapture() override;
   bool SetClipboardText(const std::string& text) override;

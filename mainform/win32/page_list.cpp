@@ -24,21 +24,19 @@ constexpr UINT kScrollMs = 60;
 // A character takes at most this many bytes in any system code page.
 constexpr std::size_t kMaxCharBytes = 4;
 
-wchar_t Upper(wchar_t c) {
+char16_t Upper(wchar_t c) {
   ::CharUpperBuffW(&c, 1);
-  return c;
+  return static_cast<char16_t>(c);
 }
 
 // Each byte's character in the system's code page, in upper case, when the
 // code page has one byte per character: typing to find then compares bytes
-// with no conversion per entry (a million entries in 26 ms instead of 95;
-// bench/list_bench.cpp).
-const std::optional<std::array<wchar_t, 256>>& UpperBytes() {
-  static const std::optional<std::array<wchar_t, 256>> table =
-      []() -> std::optional<std::array<wchar_t, 256>> {
+// with no conversion per entry (bench/list_bench.cpp measures both ways).
+const std::optional<UpperBytes>& UpperBytesOfCodePage() {
+  static const std::optional<UpperBytes> table = []() -> std::optional<UpperBytes> {
     CPINFO info{};
     if (!::GetCPInfo(CP_ACP, &info) || info.MaxCharSize != 1) return std::nullopt;
-    std::array<wchar_t, 256> upper{};
+    UpperBytes upper{};
     for (std::size_t b = 0; b < upper.size(); ++b) {
       const char byte = static_cast<char>(b);
       const std::wstring c = RowText(std::string_view(&byte, 1));
@@ -49,22 +47,21 @@ const std::optional<std::array<wchar_t, 256>>& UpperBytes() {
   return table;
 }
 
-// Whether entry starts with wanted (partial) or is it, letter case aside;
-// wanted is in upper case.
-bool Matches(std::string_view entry, std::wstring_view wanted, bool partial) {
-  if (const auto& upper = UpperBytes()) {
-    if (entry.size() < wanted.size() || (!partial && entry.size() != wanted.size())) return false;
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-      if ((*upper)[static_cast<unsigned char>(entry[i])] != wanted[i]) return false;
+// Whether the entry can be found by wanted (in upper case): at its start or
+// at its name (see type_to_find.h), letter case aside.
+bool Matches(std::string_view entry, std::u16string_view wanted) {
+  if (const auto& upper = UpperBytesOfCodePage()) return NameBeginsWith(entry, wanted, *upper);
+  const NamePlaces places = FindNamePlaces(entry);
+  for (std::size_t i = 0; i < places.count; ++i) {
+    // Only as much of the entry as can hold the wanted characters is converted.
+    const std::wstring text = RowText(entry.substr(places.at[i], wanted.size() * kMaxCharBytes));
+    if (text.size() >= wanted.size() &&
+        std::equal(wanted.begin(), wanted.end(), text.begin(),
+                   [](char16_t w, wchar_t c) { return w == Upper(c); })) {
+      return true;
     }
-    return true;
   }
-  // Only as much of the entry as can hold the wanted characters is converted.
-  std::wstring text = RowText(partial ? entry.substr(0, wanted.size() * kMaxCharBytes) : entry);
-  if (text.size() < wanted.size() || (!partial && text.size() != wanted.size())) return false;
-  std::transform(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(wanted.size()),
-                 text.begin(), Upper);
-  return std::wstring_view(text).substr(0, wanted.size()) == wanted;
+  return false;
 }
 
 }  // namespace
@@ -72,7 +69,7 @@ bool Matches(std::string_view entry, std::wstring_view wanted, bool partial) {
 std::wstring RowText(std::string_view entry) { return Wide(entry, CP_ACP); }
 
 PageList::PageList(HWND list, const StringList& entries, PageListEvents& events)
-    : list_(list), entries_(entries), events_(events) {
+    : list_(list), entries_(entries), events_(events), finder_(::GetDoubleClickTime()) {
   LVCOLUMNW column{};
   column.mask = LVCF_WIDTH;
   ::SendMessageW(list_, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
@@ -152,9 +149,6 @@ bool PageList::OnNotify(const NMHDR& header, LRESULT& result) {
       result = 0;
       return true;
     }
-    case LVN_ODFINDITEMW:
-      result = Find(*reinterpret_cast<const NMLVFINDITEMW*>(&header));
-      return true;
     case LVN_ITEMCHANGED: {
       // Asking the control which row is selected walks every row before it
       // (a million, at the end of a long list); its notifications tell.
@@ -174,26 +168,6 @@ bool PageList::OnNotify(const NMHDR& header, LRESULT& result) {
     default:
       return false;
   }
-}
-
-int PageList::Find(const NMLVFINDITEMW& find) const {
-  const LVFINDINFOW& what = find.lvfi;
-  if ((what.flags & (LVFI_STRING | LVFI_PARTIAL)) == 0 || what.psz == nullptr || Empty()) {
-    return -1;
-  }
-  std::wstring wanted = what.psz;
-  std::transform(wanted.begin(), wanted.end(), wanted.begin(), Upper);
-  const bool partial = (what.flags & LVFI_PARTIAL) != 0;
-  const std::size_t count = entries_.Count();
-  const std::size_t start = find.iStart >= 0 && static_cast<std::size_t>(find.iStart) < count
-                                ? static_cast<std::size_t>(find.iStart)
-                                : 0;
-  const std::size_t rows = (what.flags & LVFI_WRAP) != 0 ? count : count - start;
-  for (std::size_t n = 0; n < rows; ++n) {
-    const std::size_t row = (start + n) % count;
-    if (Matches(entries_[row], wanted, partial)) return static_cast<int>(row);
-  }
-  return -1;
 }
 
 void PageList::Draw(const DRAWITEMSTRUCT& draw) const {
@@ -345,71 +319,18 @@ LRESULT CALLBACK PageList::Subclass(HWND hwnd, UINT message, WPARAM wparam, LPAR
 }
 
 LRESULT PageList::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  if (dragged_ >= 0) {
-    switch (message) {
-      case WM_MOUSEMOVE:
-        Track({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
-        return 0;
-      case WM_LBUTTONUP:
-        Track({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
-        ::DefSubclassProc(list_, message, wparam, lparam);  // the list ends its click
-        Drop();
-        return 0;
-      case WM_TIMER:
-        if (wparam != kScrollTimer) break;
-        ::SendMessageW(list_, LVM_SCROLL, 0, static_cast<LPARAM>(scrolling_) * row_height_);
-        Track();
-        return 0;
-      case WM_GETDLGCODE:  // Escape comes to the list, not to the dialog
-        return ::DefSubclassProc(list_, message, wparam, lparam) | DLGC_WANTALLKEYS;
-      case WM_KEYDOWN:
-      case WM_SYSKEYDOWN:
-      case WM_CHAR:
-      case WM_SYSCHAR:
-        // Nothing else happens to the rows while one is dragged.
-        if (message == WM_KEYDOWN && wparam == VK_ESCAPE) EndDrag();
-        return 0;
-      case WM_CANCELMODE:
-        EndDrag();
-        break;
-      case WM_CAPTURECHANGED:
-        if (FromParam<HWND>(lparam) != list_) EndDrag();
-        break;
-      default:
-        break;
-    }
-  }
+  LRESULT result = 0;
+  if (dragged_ >= 0 && OnDragMessage(message, wparam, lparam, result)) return result;
   switch (message) {
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
       return 0;  // a list box leaves selection and focus alone
-    case WM_RBUTTONUP: {
-      POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      ::ClientToScreen(list_, &at);
-      ::SendMessageW(::GetParent(list_), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list_),
-                     MAKELPARAM(at.x, at.y));
+    case WM_RBUTTONUP:
+      OpenContextMenu({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
       return 0;
-    }
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      wparam &= ~static_cast<WPARAM>(MK_CONTROL);
-      const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      const int row = RowAt(at);
-      RECT last{};
-      last.left = LVIR_BOUNDS;
-      if (!Empty() && row < 0 &&
-          ::SendMessageW(list_, LVM_GETITEMRECT, entries_.Count() - 1,
-                         reinterpret_cast<LPARAM>(&last)) != 0 &&
-          at.y >= last.bottom) {
-        // Below the rows: the nearest row, the last, as in a list box.
-        lparam = MAKELPARAM(at.x, (last.top + last.bottom) / 2);
-      }
-      // Only a row itself is dragged or edited.
-      pressed_ = message == WM_LBUTTONDOWN ? row : -1;
-      const LRESULT result = MoveSelection(message, wparam, lparam);
-      if (message == WM_LBUTTONDBLCLK) events_.RowDoubleClicked(row);
-      return result;
-    }
+    case WM_LBUTTONDBLCLK:
+      return OnLeftButton(message, wparam, lparam);
     case WM_SYSKEYDOWN:
       if (events_.KeyPressed(wparam, lparam)) {
         // The system still sees it, so that letting go of Alt afterwards does
@@ -418,29 +339,18 @@ LRESULT PageList::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       break;
     case WM_KEYDOWN:
-      if (events_.KeyPressed(wparam, lparam)) return 0;
-      switch (wparam) {
-        case VK_UP:
-        case VK_DOWN:
-        case VK_LEFT:
-        case VK_RIGHT:
-        case VK_HOME:
-        case VK_END:
-        case VK_PRIOR:
-        case VK_NEXT:
-        case VK_SPACE:
-          return MoveSelection(message, wparam, lparam);
-        default:
-          break;
+      return OnKeyDown(wparam, lparam);
+    case WM_CHAR:
+      // Control characters (Backspace, Enter, Escape) find nothing.
+      if (wparam >= L' ') {
+        FindTyped(static_cast<wchar_t>(wparam));
+        return 0;
       }
       break;
-    case WM_CHAR:
-      return MoveSelection(message, wparam, lparam);
-    case WM_SIZE: {
-      const LRESULT result = ::DefSubclassProc(list_, message, wparam, lparam);
+    case WM_SIZE:
+      result = ::DefSubclassProc(list_, message, wparam, lparam);
       FitColumn();
       return result;
-    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       if (Empty()) ::InvalidateRect(list_, nullptr, TRUE);
@@ -449,23 +359,139 @@ LRESULT PageList::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       ::RemoveWindowSubclass(list_, Subclass, kSubclassId);
       attached_ = false;
       break;
-    case WM_PAINT: {
-      if (!Empty() || ::GetFocus() != list_ || wparam != 0) break;
-      // A list box without rows shows its focus where the first row would be;
-      // the paint's clipping keeps the dotted frame whole on a partial paint.
-      PAINTSTRUCT paint{};
-      const HDC dc = ::BeginPaint(list_, &paint);
-      RECT client{};
-      ::GetClientRect(list_, &client);
-      const RECT row{0, 0, client.right, row_height_};
-      ::DrawFocusRect(dc, &row);
-      ::EndPaint(list_, &paint);
-      return 0;
-    }
+    case WM_PAINT:
+      if (Empty() && ::GetFocus() == list_ && wparam == 0) {
+        PaintEmptyFocus();
+        return 0;
+      }
+      break;
     default:
       break;
   }
   return ::DefSubclassProc(list_, message, wparam, lparam);
+}
+
+// While a row is dragged: the mouse moves the drop line, the scroll timer
+// scrolls, Escape and a lost capture end the drag, and no other key reaches
+// the rows. True when the message is used up, with its result.
+bool PageList::OnDragMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  switch (message) {
+    case WM_MOUSEMOVE:
+      Track({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+      return true;
+    case WM_LBUTTONUP:
+      Track({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+      ::DefSubclassProc(list_, message, wparam, lparam);  // the list ends its click
+      Drop();
+      return true;
+    case WM_TIMER:
+      if (wparam != kScrollTimer) return false;
+      ::SendMessageW(list_, LVM_SCROLL, 0, static_cast<LPARAM>(scrolling_) * row_height_);
+      Track();
+      return true;
+    case WM_GETDLGCODE:  // Escape comes to the list, not to the dialog
+      result = ::DefSubclassProc(list_, message, wparam, lparam) | DLGC_WANTALLKEYS;
+      return true;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      if (message == WM_KEYDOWN && wparam == VK_ESCAPE) EndDrag();
+      return true;
+    case WM_CANCELMODE:
+      EndDrag();
+      return false;
+    case WM_CAPTURECHANGED:
+      if (FromParam<HWND>(lparam) != list_) EndDrag();
+      return false;
+    default:
+      return false;
+  }
+}
+
+// A click below the rows takes the nearest row, the last, as in a list box;
+// Ctrl takes no selection away; only a row itself is dragged or edited.
+LRESULT PageList::OnLeftButton(UINT message, WPARAM wparam, LPARAM lparam) {
+  wparam &= ~static_cast<WPARAM>(MK_CONTROL);
+  const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  const int row = RowAt(at);
+  RECT last{};
+  last.left = LVIR_BOUNDS;
+  if (!Empty() && row < 0 &&
+      ::SendMessageW(list_, LVM_GETITEMRECT, entries_.Count() - 1,
+                     reinterpret_cast<LPARAM>(&last)) != 0 &&
+      at.y >= last.bottom) {
+    lparam = MAKELPARAM(at.x, (last.top + last.bottom) / 2);
+  }
+  pressed_ = message == WM_LBUTTONDOWN ? row : -1;
+  const LRESULT result = MoveSelection(message, wparam, lparam);
+  if (message == WM_LBUTTONDBLCLK) events_.RowDoubleClicked(row);
+  return result;
+}
+
+LRESULT PageList::OnKeyDown(WPARAM key, LPARAM data) {
+  if (events_.KeyPressed(key, data)) return 0;
+  switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_SPACE:
+      return MoveSelection(WM_KEYDOWN, key, data);
+    default:
+      return ::DefSubclassProc(list_, WM_KEYDOWN, key, data);
+  }
+}
+
+void PageList::FindTyped(wchar_t typed) {
+  const int row = finder_.Type(
+      Upper(typed), static_cast<unsigned>(::GetMessageTime()), entries_.Count(), selection_,
+      [this](std::size_t at, std::u16string_view wanted) { return Matches(entries_[at], wanted); });
+  if (row >= 0 && row != selection_) Select(row);
+}
+
+// The context menu of a right click, as the list's parent opens it for the
+// menu key: WM_CONTEXTMENU with the point on the screen.
+void PageList::OpenContextMenu(POINT at) const {
+  ::ClientToScreen(list_, &at);
+  ::SendMessageW(::GetParent(list_), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list_),
+                 MAKELPARAM(at.x, at.y));
+}
+
+POINT PageList::KeyboardMenuPoint() const {
+  // The selected row, else the one with the focus rectangle.
+  int row = selection_;
+  if (row < 0) {
+    row = static_cast<int>(
+        ::SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  }
+  RECT client{};
+  ::GetClientRect(list_, &client);
+  RECT rect{};
+  rect.left = LVIR_BOUNDS;
+  if (row < 0 || ::SendMessageW(list_, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                                reinterpret_cast<LPARAM>(&rect)) == 0) {
+    return {0, 0};
+  }
+  // A row scrolled out of sight gives the list's nearest edge.
+  return {std::clamp<LONG>((rect.left + rect.right) / 2, 0, client.right - 1),
+          std::clamp<LONG>((rect.top + rect.bottom) / 2, 0, client.bottom - 1)};
+}
+
+// A list box without rows shows its focus where the first row would be; the
+// paint's clipping keeps the dotted frame whole on a partial paint.
+void PageList::PaintEmptyFocus() const {
+  PAINTSTRUCT paint{};
+  const HDC dc = ::BeginPaint(list_, &paint);
+  RECT client{};
+  ::GetClientRect(list_, &client);
+  const RECT row{0, 0, client.right, row_height_};
+  ::DrawFocusRect(dc, &row);
+  ::EndPaint(list_, &paint);
 }
 
 }  // namespace pirolan::win32

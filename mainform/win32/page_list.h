@@ -2,20 +2,19 @@
 
 // ListBox1 on Windows: a virtual list view (owner data), one column and no
 // header, drawn and worked like a single-selection list box. It keeps no copy
-// of the entries: it asks for a row's text when it draws the row, when a
-// screen reader reads it (LVM_GETITEMTEXT, LVN_GETDISPINFO) and when the user
-// types the start of an entry to find it (LVN_ODFINDITEM), so a million
+// of the entries: it asks for a row's text when it draws the row and when a
+// screen reader reads it (LVM_GETITEMTEXT, LVN_GETDISPINFO), so a million
 // entries take no time to fill. A list box that holds its strings keeps them
-// readable as well, but takes 19 s to fill with a million, a thousand times as
-// long as the owner-data list box did (bench/list_bench.cpp).
+// readable as well, but is far slower to fill (bench/list_bench.cpp).
 //
 // What is not a list box's way is undone here: a right-click neither selects
 // nor focuses, a click below the rows selects the last row, Ctrl does not
 // take the selection away, the one column always spans the list (no
-// horizontal scrolling), and an empty list shows its focus rectangle.
-// Wine's list view clears an owner-data selection by visiting every row (a
-// second or more for a million, on every click or arrow key); the one
-// selected row is cleared first, so that it finds nothing to clear.
+// horizontal scrolling), and an empty list shows its focus rectangle. Typing
+// finds an entry as type_to_find.h says, not by the list view's own search.
+// Wine's list view clears an owner-data selection by visiting every row, on
+// every click or arrow key; the one selected row is cleared first, so that it
+// finds nothing to clear (bench/list_bench.cpp).
 //
 // A row is dragged to another place as in a drag list: the list view says
 // when a press becomes a drag (LVN_BEGINDRAG); from then on the list holds
@@ -32,6 +31,7 @@
 #include <string_view>
 
 #include "pirolan/stringlist.h"
+#include "type_to_find.h"
 
 namespace pirolan::win32 {
 
@@ -75,17 +75,25 @@ class PageList {
   // Selects row (-1: none); the focus rectangle goes with it.
   void Select(int row);
   void SetFont(HFONT font);
-  [[nodiscard]] int RowHeight() const { return row_height_; }
 
   // The list's notifications to its parent: true when handled, with the
   // answer in result.
   bool OnNotify(const NMHDR& header, LRESULT& result);
   void Draw(const DRAWITEMSTRUCT& draw) const;
+  // Where the context menu opens from the keyboard, in client pixels: the
+  // middle of the selected row, or of the row with the focus rectangle.
+  [[nodiscard]] POINT KeyboardMenuPoint() const;
 
  private:
   static LRESULT CALLBACK Subclass(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
                                    UINT_PTR id, DWORD_PTR self);
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  bool OnDragMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
+  LRESULT OnLeftButton(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT OnKeyDown(WPARAM key, LPARAM data);
+  void FindTyped(wchar_t typed);
+  void OpenContextMenu(POINT at) const;
+  void PaintEmptyFocus() const;
   // A click or key that selects another row, with the selected row cleared
   // first (see above).
   LRESULT MoveSelection(UINT message, WPARAM wparam, LPARAM lparam);
@@ -107,7 +115,6 @@ class PageList {
   void Drop();
   void DrawDropLine(HDC dc, const RECT& row, std::size_t index) const;
 
-  [[nodiscard]] int Find(const NMLVFINDITEMW& find) const;
   void FitColumn() const;
   [[nodiscard]] bool Empty() const { return entries_.Empty(); }
 
@@ -125,6 +132,7 @@ class PageList {
   int dragged_ = -1;
   int drop_ = -1;
   int scrolling_ = 0;
+  TypeToFind finder_;
 };
 
 }  // namespace pirolan::win32

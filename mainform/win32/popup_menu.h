@@ -27,8 +27,6 @@ class PopupMenu {
   bool Measure(MEASUREITEMSTRUCT& item) const;
   bool Draw(const DRAWITEMSTRUCT& item) const;
 
-  [[nodiscard]] HMENU handle() const { return popup_; }
-
  private:
   struct Item {
     UINT command;

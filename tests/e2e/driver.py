@@ -131,6 +131,25 @@ class Driver:
         """Clicks the list's first row, then presses Down row times."""
         raise NotImplementedError
 
+    def click_list(self, row):
+        """Left-clicks the list over row, or below the rows (None)."""
+        raise NotImplementedError
+
+    def screen_reader_problems(self, dialog) -> list:
+        """Reads the program through the accessibility bus; returns what is
+        wrong with the main window's role and name and the list's name, and
+        with dialog (a caption) with the field of that input dialog, which
+        must be labelled by its prompt (empty list: all well)."""
+        raise NotImplementedError
+
+    def dialog_frame_problems(self, title) -> list:
+        """Under a window manager: waits for the program's dialog or box with
+        this title, checks that it is a dialog transient for the main window,
+        asks the manager to minimise it and returns what went wrong: the
+        dialog or the main window gone from the screen (empty list: all
+        well)."""
+        raise NotImplementedError
+
     def drag_row(self, from_row, before_row, shot_path) -> list | None:
         """Presses the left button on row from_row, moves the pointer in steps
         to the gap before row before_row (the row count: the space below the

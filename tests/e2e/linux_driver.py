@@ -495,6 +495,9 @@ class LinuxDriver(Driver):
         for _ in range(row):
             self.screen.key("Down")
 
+    def click_list(self, row):
+        self.screen.click_at(*self._list_point(row))
+
     def drag_row(self, from_row, before_row, shot_path):
         x, y = self._list_point(from_row)
         lx, ly, lw, lh = self.layout["ListBox1"]
@@ -516,9 +519,11 @@ class LinuxDriver(Driver):
         return problems
 
     def list_key(self, key):
-        # The list has the focus from the click that selected a row, and
-        # gets it back when a dialog or box closes.
-        self.screen.key(key)
+        # The list has the focus from the click that selected a row, or as
+        # the window's first control, and gets it back when a dialog or box
+        # closes; the window gets the keyboard as from a click on its title.
+        self._run("xdotool", "windowfocus", "--sync", str(self._main_window()))
+        self.key(key)
 
     def double_click_row(self, row):
         self.screen.double_click_at(*self._list_point(row))
@@ -558,6 +563,54 @@ class LinuxDriver(Driver):
             if row.getState().contains(pyatspi.STATE_SELECTED):
                 selected = i
         return names, selected
+
+    def screen_reader_problems(self, dialog):
+        import pyatspi
+        showing = lambda a: a.getState().contains(pyatspi.STATE_SHOWING)
+        problems = []
+        main = self._accessible("main window", lambda a: a.name == TITLE and showing(a)
+                                and a.getRole() not in (pyatspi.ROLE_ALERT, pyatspi.ROLE_LABEL))
+        if main.getRole() != pyatspi.ROLE_FRAME:
+            problems.append(f"the main window is a {main.getRoleName()}, not a frame")
+        rows = self._accessible("list", lambda a: a.getRole() == pyatspi.ROLE_LIST and showing(a))
+        if not rows.name:
+            problems.append("the list has no name")
+        if dialog is None:
+            return problems
+        found = self._accessible(f'dialog "{dialog}"', lambda a: a.getRole() == pyatspi.ROLE_DIALOG
+                                 and a.name == dialog and showing(a))
+        prompts = [a.name for a in descendants(found) if a.getRole() == pyatspi.ROLE_LABEL]
+        fields = [a for a in descendants(found)
+                  if a.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)]
+        if len(prompts) != 1 or len(fields) != 1:
+            return problems + [f"the dialog holds labels {prompts} and {len(fields)} fields"]
+        field = fields[0]
+        labels = [relation.getTarget(i).name for relation in field.getRelationSet()
+                  if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                  for i in range(relation.getNTargets())]
+        if labels != prompts:
+            problems.append(f"the field is labelled by {labels}, not by its prompt")
+        if field.name != prompts[0]:
+            problems.append(f"the field is named {field.name!r}, not by its prompt")
+        return problems
+
+    def dialog_frame_problems(self, title):
+        main = self._main_window()
+        wid = self.screen.wait_for(f'window "{title}"', lambda w: w[1] == title and w[0] != main)
+        props = self._run("xprop", "-id", str(wid), "_NET_WM_WINDOW_TYPE", "WM_TRANSIENT_FOR")
+        problems = []
+        if "_NET_WM_WINDOW_TYPE_DIALOG" not in props:
+            problems.append("not marked as a dialog: " + props.strip().replace("\n", "; "))
+        if f"window id # {main:#x}" not in props:
+            problems.append("not transient for the main window")
+        # As the title bar's minimise button asks (openbox offers one on
+        # every dialog): the manager would hide the main window with it.
+        self.screen.x11.minimise(self.screen.display, wid)
+        time.sleep(1)
+        for name, window in (("the dialog", wid), ("the main window", main)):
+            if "IsViewable" not in self._run("xwininfo", "-id", str(window), check=False):
+                problems.append(f"{name} left the screen when the dialog was minimised")
+        return problems
 
     def field_text(self):
         import pyatspi

@@ -136,6 +136,8 @@ class Run:
             d.click(step.control)
         elif isinstance(step, sc.SelectRow):
             d.select_row(step.row)
+        elif isinstance(step, sc.ClickList):
+            d.click_list(step.row)
         elif isinstance(step, sc.TypeInList):
             time.sleep(0.6)  # a search of its own, not the end of the last one
             d.type_text(step.text)
@@ -158,7 +160,7 @@ class Run:
                 shown = d.field_text()
                 if shown is not None and shown != step.prefilled:
                     self.problems.append(f"the field showed {shown!r}, not {step.prefilled!r}")
-            if step.text is not None and step.prefilled is not None:
+            if step.text is not None and step.prefilled is not None and not step.typed_over:
                 d.replace_field_text(self.fill(step.text))
             elif step.text is not None:
                 d.type_text(self.fill(step.text))
@@ -183,6 +185,10 @@ class Run:
             held = d.clipboard_text()
             if not re.fullmatch(self.pattern(step.text), held or "", re.S):
                 self.problems.append(f"the clipboard holds {held!r}")
+        elif isinstance(step, sc.ScreenReader):
+            self.problems += [f"screen reader: {p}" for p in d.screen_reader_problems(step.dialog)]
+        elif isinstance(step, sc.DialogFrame):
+            self.problems += [f"{step.title}: {p}" for p in d.dialog_frame_problems(step.title)]
         elif isinstance(step, sc.RenameProgramFolder):
             self.paths = d.rename_program_folder(step.new_name)
         elif isinstance(step, sc.StatusText):

@@ -35,6 +35,12 @@ class SelectRow:
 
 
 @dataclass(frozen=True)
+class ClickList:
+    """Left-clicks the list over `row`, or below the rows when None."""
+    row: int | None = None
+
+
+@dataclass(frozen=True)
 class TypeInList:
     """Types `text` on the keyboard while the list has the focus (after a
     pause, so that it starts a search of its own): the list selects the next
@@ -84,12 +90,15 @@ class InputDialog:
     `prefilled` text, replacing it); then, if `paste` is set, puts it on the
     clipboard as another program would and presses Ctrl+V; and finishes it:
     "Return" presses Enter, "Abbrechen" and "OK" click that button, "Escape"
-    presses Escape."""
+    presses Escape. With typed_over, a `prefilled` text is not selected
+    first: the field must come up with its text selected, so that typing
+    replaces it."""
     text: str | None
     finish: str = "Return"
     paste: bytes | None = None
     caption: str = ADD_CAPTION
     prefilled: str | None = None
+    typed_over: bool = False
 
 
 @dataclass(frozen=True)
@@ -128,6 +137,24 @@ class StatusText:
 class Link:
     """In page_entries: the entry's line is a link to the address, not a frame."""
     address: bytes
+
+
+@dataclass(frozen=True)
+class ScreenReader:
+    """Reads the program as a screen reader does (AT-SPI): the main window
+    must be a frame named "Pirolan 1.0" and the list must have a name; with
+    `dialog`, waits for the input dialog of that caption, whose field must be
+    labelled by its prompt. The dialog stays open."""
+    dialog: str | None = None
+
+
+@dataclass(frozen=True)
+class DialogFrame:
+    """Under a window manager (Scenario.window_manager): waits for the dialog
+    or box titled `title`, checks that it is marked as a dialog of the main
+    window, then asks the manager to minimise it, as its title bar button
+    would: the dialog and the main window must stay on screen. It stays open."""
+    title: str
 
 
 @dataclass(frozen=True)
@@ -267,12 +294,28 @@ SCENARIOS = [
              list_file=b"",
              steps=[MainWindow(), Click("BitBtn1"), InputDialog("http://münchen.example/ü")],
              list_after=b"http://m\xfcnchen.example/\xfc\r\n"),
+    # After the error box the dialog comes back with the text as typed. One
+    # letter that no key of the German keyboard gives, ł: xdotool puts such
+    # letters on a spare key on the fly, and of several in a row it can lose one.
     Scenario("add a letter the list cannot hold",
              list_file=A,
-             steps=[MainWindow(), Click("BitBtn1"), InputDialog("http://łódź.example/"),
+             steps=[MainWindow(), Click("BitBtn1"), InputDialog("http://łodz.example/"),
                     Box("error", r'Das Zeichen "ł" \(U\+0142\) kann in der Liste nicht '
-                                 r"gespeichert werden\.")],
+                                 r"gespeichert werden\."),
+                    InputDialog(None, "Abbrechen", prefilled="http://łodz.example/"), NoBox()],
              list_after=A, untouched=True),
+    Scenario("an edit refused for a letter the list cannot hold is mended in the dialog",
+             list_file=A + b"http://b.example/\r\n",
+             steps=[MainWindow(), SelectRow(1), ListKey("F2"),
+                    InputDialog("http://łodz.example/", caption=EDIT_CAPTION,
+                                prefilled="http://b.example/"),
+                    Box("error", r'Das Zeichen "ł" \(U\+0142\) kann in der Liste nicht '
+                                 r"gespeichert werden\."),
+                    InputDialog("http://lodz.example/", caption=EDIT_CAPTION,
+                                prefilled="http://łodz.example/"),
+                    NoBox()],
+             list_after=A + b"http://lodz.example/\r\n",
+             rows_after=["http://a.example/", "http://lodz.example/"], selected_after=1),
     # The field is one line: of pasted lines only the first goes in.
     *[Scenario(f"paste {what}",
                list_file=A,
@@ -306,6 +349,17 @@ SCENARIOS = [
              list_file=b"a\nb",
              steps=[MainWindow(), Click("BitBtn2"), NoBox()],
              list_after=b"a\r\nb\r\n"),
+    Scenario("the Delete key with nothing selected leaves the list file alone",
+             list_file=b"a\nb", read_only=True,
+             steps=[MainWindow(), ListKey("Delete"), NoBox()],
+             list_after=b"a\nb", untouched=True,
+             rows_after=["a", "b"], selected_after=-1),
+    # As a list box takes the row nearest the pointer.
+    Scenario("a click below the rows selects the last entry, which Delete removes",
+             list_file=b"a\r\nb\r\nc\r\n",
+             steps=[MainWindow(), SelectRow(0), ClickList(None), ListKey("Delete"), NoBox()],
+             list_after=b"a\r\nb\r\n",
+             rows_after=["a", "b"], selected_after=-1),
     Scenario("delete the last entry",
              list_file=b"only\r\n",
              steps=[MainWindow(), SelectRow(0), ContextMenu("Lschen1")],
@@ -434,6 +488,24 @@ SCENARIOS = [
              # The long entry ends in "…", selected and framed with the focus.
              steps=[MainWindow(), Frame(), SelectRow(1)],
              list_after=A + LONGEST + b"\r\n" + A, untouched=True),
+    # openbox offers to minimise every dialog, and takes the main window along.
+    Scenario("under a window manager: the dialog and the boxes are dialogs, not to be minimised",
+             list_file=A, read_only=True, window_manager=True,
+             steps=[MainWindow(), SelectRow(0), ListKey("F2"),
+                    DialogFrame(EDIT_CAPTION),
+                    InputDialog("http://neu.example/", "OK", caption=EDIT_CAPTION,
+                                prefilled="http://a.example/"),
+                    DialogFrame("Pirolan 1.0"),
+                    Box("error", r'Datei "{list}" kann nicht erstellt werden\. .+\.'),
+                    Click("BitBtn1"), DialogFrame("Webseite hinzufügen"),
+                    InputDialog(None, "Abbrechen")],
+             list_after=A, untouched=True),
+    Scenario("a screen reader finds the window, the list and the field by their names",
+             list_file=A, not_on={"wine": "the Windows program is read through MSAA, which "
+                                          "this driver does not read"},
+             steps=[MainWindow(), ScreenReader(), Click("BitBtn1"), ScreenReader(ADD_CAPTION),
+                    InputDialog(None, "Abbrechen"), NoBox()],
+             list_after=A, untouched=True),
     # Moving and editing entries.
     Scenario("drag an entry down with the mouse",
              list_file=b"a\r\nb\r\nc\r\nd\r\n",
@@ -486,6 +558,22 @@ SCENARIOS = [
                     NoBox()],
              list_after=A + b"http://c.example/\r\n",
              rows_after=["http://a.example/", "http://c.example/"], selected_after=1),
+    Scenario("F2, then typing replaces the entry: the field opens with its text selected",
+             list_file=A + b"http://b.example/\r\n",
+             steps=[MainWindow(), SelectRow(1), ListKey("F2"),
+                    InputDialog("http://neu.example/", caption=EDIT_CAPTION,
+                                prefilled="http://b.example/", typed_over=True),
+                    NoBox()],
+             list_after=A + b"http://neu.example/\r\n",
+             rows_after=["http://a.example/", "http://neu.example/"], selected_after=1),
+    Scenario("typing a name finds the address: the scheme and www. need not be typed",
+             list_file=b"http://heise.example/\r\nhttps://www.spiegel.example/\r\nsport\r\n",
+             steps=[MainWindow(), SelectRow(0), TypeInList("spiegel"), ListKey("F2"),
+                    InputDialog(None, "Abbrechen", caption=EDIT_CAPTION,
+                                prefilled="https://www.spiegel.example/"),
+                    NoBox()],
+             list_after=b"http://heise.example/\r\nhttps://www.spiegel.example/\r\nsport\r\n",
+             untouched=True, selected_after=1),
     Scenario("the Delete key deletes the selected entry",
              list_file=b"a\r\nb\r\nc\r\n",
              steps=[MainWindow(), SelectRow(1), ListKey("Delete"), NoBox()],

@@ -74,6 +74,11 @@ class X11Messages:
     def close(self, display, window):
         self._send(display, window, b"WM_PROTOCOLS", lambda atom: [atom(b"WM_DELETE_WINDOW")])
 
+    def minimise(self, display, window):
+        """Asks the window manager to minimise the window (ICCCM's
+        WM_CHANGE_STATE to IconicState)."""
+        self._send(display, window, b"WM_CHANGE_STATE", lambda atom: [3], to_manager=True)
+
     def maximise(self, display, window):
         """Asks the window manager to maximise the window both ways."""
         self._send(display, window, b"_NET_WM_STATE",

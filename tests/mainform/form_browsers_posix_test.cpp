@@ -22,7 +22,7 @@ class BoxHost : public FormHost {
   void ListRemoved(std::size_t /*row*/) override {}
   void StatusPanelChanged(std::size_t /*panel*/) override {}
   bool InputQuery(const std::string& /*caption*/, const std::string& /*prompt*/,
-                  std::string& /*value*/) override {
+                  std::string& /*value*/, std::size_t /*max_length*/) override {
     ADD_FAILURE() << "unexpected input dialog";
     return false;
   }

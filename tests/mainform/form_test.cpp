@@ -13,6 +13,7 @@
 #include "one_line.h"
 #include "pirolan/error.h"
 #include "pirolan/fileio.h"
+#include "pirolan/text.h"
 #include "platform.h"
 #include "testutil.h"
 
@@ -31,11 +32,16 @@ struct Box {
 constexpr const char* kAddCaption = "Webseite hinzufügen";
 constexpr const char* kEditCaption = "Webseite bearbeiten";
 
-// An input dialog as it opened: its caption and the field's text.
+// An input dialog as it opened: its caption, the field's text and its
+// limit (0: not checked).
 struct Query {
   std::string caption;
   std::string value;
-  bool operator==(const Query&) const = default;
+  std::size_t limit = 0;
+  bool operator==(const Query& other) const {
+    return caption == other.caption && value == other.value &&
+           (limit == 0 || other.limit == 0 || limit == other.limit);
+  }
 };
 
 void PrintTo(const Box& box, std::ostream* os) {
@@ -54,17 +60,15 @@ class FakeHost : public FormHost {
     EXPECT_EQ(panel, 1u);
     ++panel_updates;
   }
-  bool InputQuery(const std::string& caption, const std::string& prompt,
-                  std::string& value) override {
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value,
+                  std::size_t max_length) override {
     EXPECT_EQ(prompt,
               "Bitte geben Sie hier die URL der Webseite ein die später auf ihrer Startseite "
               "erscheinen soll");
-    // The add dialog always opens empty; the edit dialog shows the entry.
     if (caption != kEditCaption) {
       EXPECT_EQ(caption, kAddCaption);
-      EXPECT_EQ(value, "");
     }
-    queries.push_back({caption, value});
+    queries.push_back({caption, value, max_length});
     EXPECT_FALSE(answers.empty()) << "unexpected input dialog";
     if (answers.empty()) return false;
     const std::optional<std::string> answer = answers.front();
@@ -199,7 +203,7 @@ TEST_P(TwinTest, AddCases) {
     fs::last_write_time(ListFile(), before);
     host_.answers.push_back(c.typed);
     form_->Dispatch(GetParam().add);
-    EXPECT_EQ(host_.queries, (std::vector<Query>{{kAddCaption, ""}}));
+    EXPECT_EQ(host_.queries, (std::vector<Query>{{kAddCaption, "", 255}}));
     EXPECT_TRUE(host_.boxes.empty());
     EXPECT_EQ(Rows(), c.rows);
     EXPECT_EQ(Count(), std::to_string(c.rows.size()) + " Webseite(n)");
@@ -217,8 +221,11 @@ TEST_P(TwinTest, AddCases) {
 
 TEST_P(TwinTest, AddRefusesLettersTheListCannotHold) {
   Open("http://a/\r\n");
-  host_.answers.push_back("http://\u0141\u00F3d\u017A.pl/");
+  host_.answers = {"http://\u0141\u00F3d\u017A.pl/", std::nullopt};
   form_->Dispatch(GetParam().add);
+  // The dialog comes back with the text, and is cancelled.
+  EXPECT_EQ(host_.queries, (std::vector<Query>{{kAddCaption, ""},
+                                               {kAddCaption, "http://\u0141\u00F3d\u017A.pl/"}}));
   ASSERT_EQ(host_.boxes.size(), 1u);
   EXPECT_EQ(host_.boxes[0].icon, FormHost::Icon::Stop);
   EXPECT_NE(host_.boxes[0].text.find("kann in der Liste nicht gespeichert werden."),
@@ -419,8 +426,7 @@ TEST_F(FormTest, DeleteKeyRunsTheDeleteCommandAsTheButtonDoes) {
     int selected;
     bool read_only;
   };
-  for (const Scene& scene : {Scene{"Selected", 1, false}, Scene{"NothingSelected", -1, false},
-                             Scene{"ReadOnlyFile", 0, true}}) {
+  for (const Scene& scene : {Scene{"Selected", 1, false}, Scene{"ReadOnlyFile", 0, true}}) {
     SCOPED_TRACE(scene.name);
     std::vector<Outcome> outcomes;
     for (const bool key : {false, true}) {
@@ -441,6 +447,39 @@ TEST_F(FormTest, DeleteKeyRunsTheDeleteCommandAsTheButtonDoes) {
     }
     EXPECT_EQ(outcomes[1], outcomes[0]);
     EXPECT_EQ(outcomes[1].boxes.size(), scene.read_only ? 1u : 0u);
+  }
+}
+
+// With no row selected the key is a stray press: the file is not written
+// (the button still writes it), so it keeps its line ends, a read-only file
+// brings no error box, and a list cut short is not yet kept aside.
+TEST_F(FormTest, DeleteKeyWithNothingSelectedDoesNothing) {
+  using namespace std::string_literals;
+  struct Scene {
+    const char* name;
+    std::string bytes;
+    bool read_only;
+  };
+  for (const Scene& scene :
+       {Scene{"LfLineEnds", "a\nb", false}, Scene{"ReadOnlyFile", "a\r\nb\r\n", true},
+        Scene{"CutShortByANul", "a\r\n\0b\r\n"s, false}}) {
+    SCOPED_TRACE(scene.name);
+    host_ = FakeHost{};
+    if (fs::exists(ListFile())) {
+      fs::permissions(ListFile(), fs::perms::owner_write, fs::perm_options::add);
+    }
+    Open(scene.bytes);
+    const auto before = BackDate();
+    if (scene.read_only) MakeReadOnly(ListFile());
+    const int updates = host_.panel_updates;
+    EXPECT_TRUE(Press(*form_, ListKey::Delete)) << "the key goes no further";
+    EXPECT_EQ(form_->ListBox1.ItemIndex, -1);
+    EXPECT_TRUE(host_.removed.empty());
+    EXPECT_TRUE(host_.boxes.empty());
+    EXPECT_EQ(host_.panel_updates, updates);
+    EXPECT_EQ(test::ReadBytes(ListFile()), scene.bytes);
+    EXPECT_EQ(fs::last_write_time(ListFile()), before);
+    EXPECT_FALSE(fs::exists(ListFile() + ".bak"));
   }
 }
 
@@ -497,7 +536,7 @@ TEST_P(EditTest, EditCases) {
     const auto before = BackDate();
     host_.answers.push_back(c.typed);
     Edit(1);
-    EXPECT_EQ(host_.queries, (std::vector<Query>{{kEditCaption, "http://münchen.de/"}}));
+    EXPECT_EQ(host_.queries, (std::vector<Query>{{kEditCaption, "http://münchen.de/", 255}}));
     const std::vector<std::string> rows = {"http://a/", c.entry, "http://c/"};
     EXPECT_EQ(Rows(), rows);
     EXPECT_EQ(form_->ListBox1.ItemIndex, 1);
@@ -512,32 +551,49 @@ TEST_P(EditTest, EditCases) {
   }
 }
 
-TEST_P(EditTest, EditShowsAsMuchOfALongEntryAsTheFieldTakes) {
-  struct LongCase {
-    std::string entry;
-    std::string shown;
+// The field holds the whole entry, however long: 255 characters are what the
+// add dialog takes, and an edit may keep a longer entry's length. What the
+// user did not change is saved as it was.
+TEST_P(EditTest, EditShowsTheWholeEntryAndKeepsWhatTheUserDidNotChange) {
+  // "h", the middle, "ENDE" (appended: GCC 12 warns wrongly of "literal" + string).
+  const auto entry_of = [](const std::string& middle) {
+    std::string entry = "h";
+    entry += middle;
+    entry += "ENDE";
+    return entry;
   };
-  const std::vector<LongCase> cases = {
-      {std::string(255, 'a'), std::string(255, 'a')},
-      {std::string(256, 'a'), std::string(255, 'a')},
-      // The 255th character is the first of two two-byte letters.
-      {std::string(254, 'a') + "\xE9\xE9" + std::string(44, 'b'), std::string(254, 'a') + "é"},
+  const std::vector<std::string> entries = {
+      entry_of(std::string(250, 'x')),
+      entry_of(std::string(251, 'x')),
+      entry_of(std::string(995, 'x')),
+      // 300 characters, two of them two bytes long in UTF-8.
+      entry_of(std::string(253, 'a') + "\xE9\xE9" + std::string(40, 'b')),
   };
-  for (const LongCase& c : cases) {
-    SCOPED_TRACE(c.entry.size());
+  for (const std::string& entry : entries) {
+    SCOPED_TRACE(entry.size());
     host_ = FakeHost{};
-    Open(c.entry + "\r\n");
+    Open(entry + "\r\n");
     const auto before = BackDate();
-    host_.answers.push_back(c.shown);  // OK without a change keeps the whole entry
+    const std::string shown = EntryToUtf8(entry);
+    host_.answers.push_back(shown);  // OK without a change: not saved
     Edit(0);
     ASSERT_EQ(host_.queries.size(), 1u);
-    EXPECT_EQ(host_.queries[0].value, c.shown);
-    EXPECT_EQ(Rows(), std::vector<std::string>{c.entry});
+    EXPECT_EQ(host_.queries[0].value, shown);
+    // 255, or as long as the entry is (in characters, not bytes).
+    const std::size_t characters = entry.size();
+    EXPECT_EQ(host_.queries[0].limit, std::max<std::size_t>(255, characters));
+    EXPECT_EQ(Rows(), std::vector<std::string>{entry});
     EXPECT_EQ(fs::last_write_time(ListFile()), before);
-    host_.answers.push_back(std::string(200, 'z'));
+
+    std::string typed = shown;
+    typed[0] = 'H';  // the first letter changed
+    host_.answers.push_back(typed);
     Edit(0);
-    EXPECT_EQ(Rows(), std::vector<std::string>{std::string(200, 'z')});
-    EXPECT_EQ(test::ReadBytes(ListFile()), std::string(200, 'z') + "\r\n");
+    std::string edited = entry;
+    edited[0] = 'H';
+    EXPECT_EQ(Rows(), std::vector<std::string>{edited});
+    EXPECT_EQ(test::ReadBytes(ListFile()), edited + "\r\n");
+    EXPECT_TRUE(host_.boxes.empty());
   }
 }
 
@@ -552,17 +608,18 @@ struct RefusalCase {
   const char* name;
   std::string typed;
   std::string message;  // what the error box says, or a part of it
+  bool asks_again;      // the dialog comes back with the text, here to be cancelled
 };
 
 TEST_F(FormTest, AddAndEditRefuseTextTheListFileCannotHoldOrWouldSplit) {
   const std::string breaks =
       "Ein Eintrag darf keinen Zeilenumbruch (CR, LF) und kein NUL-Zeichen enthalten.";
   const std::vector<RefusalCase> cases = {
-      {"Lf", "http://x/\nhttp://y/", breaks},
-      {"Cr", "http://x/\r", breaks},
-      {"CrLf", "http://x/\r\nhttp://y/", breaks},
-      {"Nul", std::string("http://x/\0y", 11), breaks},
-      {"NoWindows1252Form", "http://Łódź.pl/", "kann in der Liste nicht gespeichert werden."},
+      {"Lf", "http://x/\nhttp://y/", breaks, false},
+      {"Cr", "http://x/\r", breaks, false},
+      {"CrLf", "http://x/\r\nhttp://y/", breaks, false},
+      {"Nul", std::string("http://x/\0y", 11), breaks, false},
+      {"NoWindows1252Form", "http://Łódź.pl/", "kann in der Liste nicht gespeichert werden.", true},
   };
   const std::vector<std::pair<const char*, Action>> commands = {
       {"Add", [](TForm1& form) { form.Dispatch(&TForm1::BitBtn1Click); }},
@@ -575,7 +632,12 @@ TEST_F(FormTest, AddAndEditRefuseTextTheListFileCannotHoldOrWouldSplit) {
       Open("http://a/\r\n");
       const auto before = BackDate();
       host_.answers.push_back(c.typed);
+      if (c.asks_again) host_.answers.push_back(std::nullopt);
       command(*form_);
+      ASSERT_EQ(host_.queries.size(), c.asks_again ? 2u : 1u);
+      if (c.asks_again) {
+        EXPECT_EQ(host_.queries[1].value, c.typed);
+      }
       ASSERT_EQ(host_.boxes.size(), 1u);
       EXPECT_EQ(host_.boxes[0].icon, FormHost::Icon::Stop);
       EXPECT_NE(host_.boxes[0].text.find(c.message), std::string::npos) << host_.boxes[0].text;
@@ -584,6 +646,40 @@ TEST_F(FormTest, AddAndEditRefuseTextTheListFileCannotHoldOrWouldSplit) {
       EXPECT_TRUE(host_.changed.empty());
       EXPECT_EQ(fs::last_write_time(ListFile()), before);
     }
+  }
+}
+
+// After the error box the dialog comes back holding the text as typed, so
+// the user can mend it instead of typing it all again.
+TEST_F(FormTest, RefusedTextComesBackToBeMended) {
+  struct Way {
+    const char* name;
+    Action open;
+    const char* caption;
+    std::vector<std::string> rows;  // after the mended text is taken
+  };
+  const std::vector<Way> ways = {
+      {"Add",
+       [](TForm1& form) { form.Dispatch(&TForm1::BitBtn1Click); },
+       kAddCaption,
+       {"http://a/", "http://lodz.pl/"}},
+      {"Edit",
+       [](TForm1& form) { form.Dispatch(&TForm1::ListBox1DblClick, 0); },
+       kEditCaption,
+       {"http://lodz.pl/"}},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    host_ = FakeHost{};
+    Open("http://a/\r\n");
+    host_.answers = {"http://\u0141\u00F3d\u017A.pl/", "http://lodz.pl/"};
+    way.open(*form_);
+    ASSERT_EQ(host_.queries.size(), 2u);
+    EXPECT_EQ(host_.queries[1], (Query{way.caption, "http://\u0141\u00F3d\u017A.pl/"}));
+    ASSERT_EQ(host_.boxes.size(), 1u);
+    EXPECT_EQ(host_.boxes[0].icon, FormHost::Icon::Stop);
+    EXPECT_EQ(Rows(), way.rows);
+    EXPECT_EQ(test::ReadBytes(ListFile()), FileOf(way.rows));
   }
 }
 

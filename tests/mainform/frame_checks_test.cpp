@@ -79,7 +79,8 @@ class CheckHost : public FormHost {
   void ListInserted(std::size_t) override {}
   void ListRemoved(std::size_t) override {}
   void StatusPanelChanged(std::size_t panel) override { panels.push_back(panel); }
-  bool InputQuery(const std::string&, const std::string&, std::string& value) override {
+  bool InputQuery(const std::string&, const std::string&, std::string& value,
+                  std::size_t) override {
     if (!answer) return false;
     value = *answer;
     return true;

@@ -14,7 +14,6 @@
 
 #include "fixture.h"
 #include "pirolan/error.h"
-#include "ui_mainform.h"
 
 Q_DECLARE_METATYPE(pirolan::test::Via)
 
@@ -62,20 +61,20 @@ void CommandsTest::twins() {
 
 void CommandsTest::RunAdd(WindowFixture& f, Via via) {
   if (via == Via::Button) {
-    QTest::mouseClick(f.window().ui().BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(f.controls().BitBtn1, Qt::LeftButton);
   } else {
-    f.ClickMenuItem(f.window().ui().Hinzufgen1);
+    f.ClickMenuItem(f.controls().Hinzufgen1);
   }
 }
 
 void CommandsTest::RunDelete(WindowFixture& f, Via via) {
-  QListView* list = f.window().ui().ListBox1;
+  QListView* list = f.controls().ListBox1;
   switch (via) {
     case Via::Button:
-      QTest::mouseClick(f.window().ui().BitBtn2, Qt::LeftButton);
+      QTest::mouseClick(f.controls().BitBtn2, Qt::LeftButton);
       break;
     case Via::Menu:
-      f.ClickMenuItem(f.window().ui().Lschen1);
+      f.ClickMenuItem(f.controls().Lschen1);
       break;
     case Via::Key:
       list->setFocus();
@@ -204,8 +203,12 @@ void CommandsTest::addRefusesLettersTheListCannotHold() {
   f.Show("http://a/\r\n");
   f.modals.ThenType(QStringLiteral("http://łódź.pl/"));
   f.modals.ThenOk();
+  f.modals.ThenCancel();  // the dialog is back with the text as typed
   RunAdd(f, via);
   QVERIFY(f.modals.Done());
+  QCOMPARE(f.modals.unexpected, 0);
+  QCOMPARE(f.modals.queries.size(), std::size_t{2});
+  QCOMPARE(f.modals.queries[1].initial_text, QStringLiteral("http://łódź.pl/"));
   QCOMPARE(f.modals.boxes.size(), std::size_t{1});
   QCOMPARE(f.modals.boxes[0].icon, QMessageBox::Critical);
   QCOMPARE(f.modals.boxes[0].title, QStringLiteral("Pirolan 1.0"));
@@ -254,7 +257,12 @@ void CommandsTest::remove_data() {
     }
   };
   row("selected", "a\r\nb\r\nc\r\n", 1, false, {"a", "c"}, "a\r\nc\r\n", 0);
-  row("nothing selected", "a\nb", -1, false, {"a", "b"}, "a\r\nb\r\n", 0);
+  // The button writes the list again; the key, pressed by mistake, writes nothing.
+  for (const auto& [via_name, via] : kDeleteWays) {
+    QTest::addRow("%s: nothing selected", via_name)
+        << via << QByteArray("a\nb") << -1 << false << QStringList{"a", "b"}
+        << QByteArray(via == Via::Key ? "a\nb" : "a\r\nb\r\n") << 0;
+  }
   row("last entry", "only\r\n", 0, false, {}, "", 0);
   row("read-only list", "a\r\nb\r\n", 0, true, {"b"}, "a\r\nb\r\n", 1);
 }
@@ -293,7 +301,7 @@ void CommandsTest::remove() {
 void CommandsTest::createWithEmptyListDoesNothing() {
   WindowFixture f;
   f.Show("");
-  QTest::mouseClick(f.window().ui().BitBtn3, Qt::LeftButton);
+  QTest::mouseClick(f.controls().BitBtn3, Qt::LeftButton);
   QTest::qWait(50);  // room for a box that must not come
   QVERIFY(f.modals.boxes.empty());
   QCOMPARE(f.modals.unexpected, 0);
@@ -306,7 +314,7 @@ void CommandsTest::createWritesPageSetsStartPageAndConfirms() {
   f.Show("http://a/\r\nhttp://b/\r\n");
   for (std::size_t round = 1; round <= 2; ++round) {
     f.modals.ThenOk();
-    QTest::mouseClick(f.window().ui().BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(f.controls().BitBtn3, Qt::LeftButton);
     QVERIFY(f.modals.Done());
     const std::string page = ReadBytes(f.PageFile());
     QCOMPARE(std::count(page.begin(), page.end(), '\n'), 5);
@@ -326,7 +334,7 @@ void CommandsTest::createWithoutBrowserProfileReportsIt() {
   WindowFixture f(false);
   f.Show("http://a/\r\n");
   f.modals.ThenOk();
-  QTest::mouseClick(f.window().ui().BitBtn3, Qt::LeftButton);
+  QTest::mouseClick(f.controls().BitBtn3, Qt::LeftButton);
   QVERIFY(f.modals.Done());
   QVERIFY(fs::exists(f.PageFile()));
   QCOMPARE(f.modals.boxes.size(), std::size_t{1});
@@ -360,7 +368,7 @@ void CommandsTest::createNamesManyFailedProfilesInABoxThatFits() {
     screen = dialog->screen()->availableGeometry();
     QTest::keyClick(dialog, Qt::Key_Return);
   });
-  QTest::mouseClick(f.window().ui().BitBtn3, Qt::LeftButton);
+  QTest::mouseClick(f.controls().BitBtn3, Qt::LeftButton);
   QVERIFY(f.modals.Done());
   QCOMPARE(f.modals.boxes.size(), std::size_t{1});
   QCOMPARE(f.modals.boxes[0].icon, QMessageBox::Critical);

@@ -3,13 +3,14 @@
 #include <QApplication>
 #include <QDrag>
 #include <QKeySequence>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
-
-#include "ui_mainform.h"
+#include <stdexcept>
 
 namespace pirolan::test {
 
@@ -25,11 +26,34 @@ QPoint GapPoint(const QListView* list, int row) {
   return list->visualRect(list->model()->index(rows - 1, 0)).bottomLeft() + QPoint(40, 6);
 }
 
+// The child of window with this name and type; a test that looks for one the
+// layout does not have fails here.
+template <class Child>
+Child* Find(const QWidget& window, const char* name) {
+  auto* child = window.findChild<Child*>(QLatin1String(name));
+  if (child == nullptr) throw std::logic_error(std::string("no control named ") + name);
+  return child;
+}
+
 }  // namespace
+
+Controls::Controls(const QWidget& window)
+    : Image1(Find<QLabel>(window, "Image1")),
+      ListBox1(Find<QListView>(window, "ListBox1")),
+      BitBtn1(Find<QPushButton>(window, "BitBtn1")),
+      BitBtn2(Find<QPushButton>(window, "BitBtn2")),
+      BitBtn3(Find<QPushButton>(window, "BitBtn3")),
+      StatusBar1(Find<QStatusBar>(window, "StatusBar1")),
+      StatusBar1Panel0(Find<QLabel>(window, "StatusBar1Panel0")),
+      StatusBar1Panel1(Find<QLabel>(window, "StatusBar1Panel1")),
+      PopupMenu1(Find<QMenu>(window, "PopupMenu1")),
+      Hinzufgen1(Find<QAction>(window, "Hinzufgen1")),
+      Lschen1(Find<QAction>(window, "Lschen1")) {}
 
 qt::MainWindow& WindowFixture::Open(const std::optional<std::string>& bytes) {
   if (bytes) WriteBytes(ListFile(), *bytes);
   window_ = std::make_unique<qt::MainWindow>([dir = Dir()] { return dir; }, fetch);
+  controls_.emplace(*window_);
   return *window_;
 }
 
@@ -41,21 +65,21 @@ qt::MainWindow& WindowFixture::Show(const std::optional<std::string>& bytes) {
 }
 
 QStringList WindowFixture::Rows() const {
-  const QAbstractItemModel* model = window_->ui().ListBox1->model();
+  const QAbstractItemModel* model = controls().ListBox1->model();
   QStringList rows;
   for (int r = 0; r < model->rowCount(); ++r) rows << model->index(r, 0).data().toString();
   return rows;
 }
 
-QString WindowFixture::CountText() const { return window_->ui().StatusBar1Panel1->text(); }
+QString WindowFixture::CountText() const { return controls().StatusBar1Panel1->text(); }
 
 int WindowFixture::SelectedRow() const {
-  const QModelIndexList rows = window_->ui().ListBox1->selectionModel()->selectedRows();
+  const QModelIndexList rows = controls().ListBox1->selectionModel()->selectedRows();
   return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void WindowFixture::ClickRow(int row, Qt::MouseButton button) {
-  QListView* list = window_->ui().ListBox1;
+  QListView* list = controls().ListBox1;
   const QModelIndex index = list->model()->index(row, 0);
   const QPoint at = row >= 0
                         ? list->visualRect(index).center()
@@ -65,7 +89,7 @@ void WindowFixture::ClickRow(int row, Qt::MouseButton button) {
 
 void WindowFixture::ClickMenuItem(QAction* item, int over_row) {
   ClickRow(over_row, Qt::RightButton);
-  QMenu* menu = window_->ui().PopupMenu1;
+  QMenu* menu = controls().PopupMenu1;
   QTRY_VERIFY(menu->isVisible());
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
@@ -73,7 +97,7 @@ void WindowFixture::ClickMenuItem(QAction* item, int over_row) {
 // From the step that starts it, the drag runs an event loop of its own; the
 // steps after that come from a timer that waits for the drag.
 Dragged WindowFixture::DragRow(int from, int before) {
-  QListView* list = window_->ui().ListBox1;
+  QListView* list = controls().ListBox1;
   QWidget* viewport = list->viewport();
   const QPoint start = list->visualRect(list->model()->index(from, 0)).center();
   const QPoint end = GapPoint(list, before);

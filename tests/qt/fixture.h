@@ -17,9 +17,30 @@
 #include "testutil.h"
 
 class QAction;
+class QLabel;
+class QListView;
+class QMenu;
 class QPushButton;
+class QStatusBar;
 
 namespace pirolan::test {
+
+// The window's controls, found by their names in res/mainform.ui.
+struct Controls {
+  explicit Controls(const QWidget& window);
+
+  QLabel* Image1;
+  QListView* ListBox1;
+  QPushButton* BitBtn1;
+  QPushButton* BitBtn2;
+  QPushButton* BitBtn3;
+  QStatusBar* StatusBar1;
+  QLabel* StatusBar1Panel0;
+  QLabel* StatusBar1Panel1;
+  QMenu* PopupMenu1;
+  QAction* Hinzufgen1;
+  QAction* Lschen1;
+};
 
 // What a drag of a row showed just before the release, and how long the
 // drop took.
@@ -44,6 +65,7 @@ class WindowFixture {
   qt::MainWindow& Show(const std::optional<std::string>& bytes);
 
   [[nodiscard]] qt::MainWindow& window() { return *window_; }
+  [[nodiscard]] const Controls& controls() const { return *controls_; }
   [[nodiscard]] QStringList Rows() const;
   [[nodiscard]] QString CountText() const;
   [[nodiscard]] int SelectedRow() const;
@@ -70,6 +92,7 @@ class WindowFixture {
   TempDir dir_;
   BrowserSandbox browser_;
   std::unique_ptr<qt::MainWindow> window_;
+  std::optional<Controls> controls_;
 };
 
 // A list file's bytes with rows numbered entries, for the tests of huge lists.

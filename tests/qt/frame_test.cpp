@@ -65,7 +65,9 @@ void FrameTest::marksTheRowsOfRefusedSitesAtTheirEnd() {
   f.fetch = FakeSite;
   qt::MainWindow& w = f.Show("http://deny.example/\r\nhttp://shown.example/\r\n");
   QTRY_VERIFY(w.form().ListBox1Marked(0));
-  QListView* list = w.ui().ListBox1;
+  QListView* list = f.controls().ListBox1;
+  // The focused row's frame is ink too: the focus goes to a button.
+  f.controls().BitBtn1->setFocus();
   QTest::qWait(50);
   const QImage image = list->viewport()->grab().toImage();
   const qreal scale = image.devicePixelRatio();
@@ -91,7 +93,7 @@ void FrameTest::screenReadersHearWhy() {
   f.fetch = FakeSite;
   qt::MainWindow& w = f.Show("http://deny.example/\r\nhttp://shown.example/\r\n");
   QTRY_VERIFY(w.form().ListBox1Marked(0));
-  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w.ui().ListBox1);
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.controls().ListBox1);
   QVERIFY(list != nullptr);
   QAccessibleTableInterface* table = list->tableInterface();
   QVERIFY(table != nullptr);
@@ -112,7 +114,7 @@ void FrameTest::panel0TellsTheSelectedVerdict() {
   qt::MainWindow& w =
       f.Show("http://deny.example/\r\nhttp://policy.example/\r\nhttp://shown.example/\r\n");
   QTRY_VERIFY(w.form().ListBox1Marked(1));
-  QLabel* panel = w.ui().StatusBar1Panel0;
+  QLabel* panel = f.controls().StatusBar1Panel0;
   QCOMPARE(panel->text(), QString());
   f.ClickRow(0);
   const QString deny = QStringLiteral("Lässt sich nicht einbetten (X-Frame-Options: DENY)");

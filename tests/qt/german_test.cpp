@@ -10,7 +10,6 @@
 
 #include "fixture.h"
 #include "translation.h"
-#include "ui_mainform.h"
 
 namespace pirolan::test {
 
@@ -48,7 +47,7 @@ void GermanTest::fieldContextMenuIsGerman() {
     texts = FieldMenuTexts(edit);
     dialog->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
   });
-  QTest::mouseClick(f.window().ui().BitBtn1, Qt::LeftButton);
+  QTest::mouseClick(f.controls().BitBtn1, Qt::LeftButton);
   QVERIFY(f.modals.Done());
   const QStringList german = {
       QStringLiteral("&Rückgängig\tStrg+Z"),    QStringLiteral("Wieder&herstellen\tStrg+Y"),

@@ -7,9 +7,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <array>
+#include <cmath>
 
 #include "fixture.h"
-#include "ui_mainform.h"
 
 namespace pirolan::test {
 namespace {
@@ -23,6 +24,22 @@ bool Visible(QRgb a, QRgb b) {
 
 QImage Shot(QListView* list) { return list->viewport()->grab().toImage(); }
 
+// A side of a rectangle: its outer pixel line, from a corner, and the way in.
+struct Side {
+  const char* name;
+  QPoint from, step, inward;
+  int length;
+};
+
+std::array<Side, 4> SidesOf(const QRect& r) {
+  return {{
+      {"top", r.topLeft(), {1, 0}, {0, 1}, r.width()},
+      {"bottom", r.bottomLeft(), {1, 0}, {0, -1}, r.width()},
+      {"left", r.topLeft(), {0, 1}, {1, 0}, r.height()},
+      {"right", r.topRight(), {0, 1}, {-1, 0}, r.height()},
+  }};
+}
+
 // Whether each side of the rectangle got a visible line along at least half
 // its length, in one of its outer two pixel lines: a pixel that changed and
 // stands out from its outward neighbour (a frame the colour of what lies
@@ -34,19 +51,8 @@ QString FrameProblems(const QImage& before, const QImage& after, const QRect& fr
         !after.rect().contains(p + outward) || Visible(after.pixel(p), after.pixel(p + outward));
     return Visible(before.pixel(p), after.pixel(p)) && stands_out;
   };
-  struct Side {
-    const char* name;
-    QPoint from, step, inward;
-    int length;
-  };
-  const Side sides[] = {
-      {"top", r.topLeft(), {1, 0}, {0, 1}, r.width()},
-      {"bottom", r.bottomLeft(), {1, 0}, {0, -1}, r.width()},
-      {"left", r.topLeft(), {0, 1}, {1, 0}, r.height()},
-      {"right", r.topRight(), {0, 1}, {-1, 0}, r.height()},
-  };
   QStringList problems;
-  for (const Side& s : sides) {
+  for (const Side& s : SidesOf(r)) {
     int marked = 0;
     for (int i = 0; i < s.length; ++i) {
       const QPoint p = s.from + s.step * i;
@@ -54,6 +60,47 @@ QString FrameProblems(const QImage& before, const QImage& after, const QRect& fr
     }
     if (marked * 2 < s.length)
       problems << QStringLiteral("%1 %2/%3").arg(s.name).arg(marked).arg(s.length);
+  }
+  return problems.join(QStringLiteral(", "));
+}
+
+// WCAG 2's relative luminance of an sRGB colour, and the contrast ratio of two.
+double Luminance(QRgb c) {
+  const auto linear = [](int channel) {
+    const double v = channel / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+}
+
+double Contrast(QRgb a, QRgb b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Whether each side of the rectangle is marked along at least half its
+// length, in one of its outer two pixel lines, in colours of at least this
+// contrast against the background; and the highest contrast seen on each side.
+QString MarkProblems(const QImage& shot, const QRect& framed, QRgb background, double wanted) {
+  QStringList problems;
+  for (const Side& s : SidesOf(framed & shot.rect())) {
+    int marked = 0;
+    double best = 1;
+    for (int i = 0; i < s.length; ++i) {
+      const QPoint p = s.from + s.step * i;
+      const double c = std::max(Contrast(shot.pixel(p), background),
+                                Contrast(shot.pixel(p + s.inward), background));
+      best = std::max(best, c);
+      if (c >= wanted) ++marked;
+    }
+    if (marked * 2 < s.length) {
+      problems << QStringLiteral("%1 %2/%3 (at most %4:1)")
+                      .arg(s.name)
+                      .arg(marked)
+                      .arg(s.length)
+                      .arg(best, 0, 'f', 2);
+    }
   }
   return problems.join(QStringLiteral(", "));
 }
@@ -90,16 +137,17 @@ void ListTest::tabbingInFramesTheCurrentRow() {
   QRect first;  // the first row's place, in a list with one entry
   {
     WindowFixture sample;
-    const QListView* view = sample.Show("x\r\n").ui().ListBox1;
+    sample.Show("x\r\n");
+    const QListView* view = sample.controls().ListBox1;
     first = view->visualRect(view->model()->index(0, 0));
   }
 
   WindowFixture f;
   qt::MainWindow& w = f.Show(list.toStdString());
-  QListView* view = w.ui().ListBox1;
+  QListView* view = f.controls().ListBox1;
   if (selected >= 0) f.ClickRow(selected);
-  w.ui().BitBtn3->setFocus();
-  QTRY_VERIFY(w.ui().BitBtn3->hasFocus());
+  f.controls().BitBtn3->setFocus();
+  QTRY_VERIFY(f.controls().BitBtn3->hasFocus());
   const QImage away = Shot(view);
   QTest::keyClick(w.windowHandle(), Qt::Key_Tab);  // from the last button round to the list
   QTRY_VERIFY(view->hasFocus());
@@ -110,6 +158,12 @@ void ListTest::tabbingInFramesTheCurrentRow() {
   QCOMPARE(row.topLeft(), first.topLeft() + QPoint(0, framed * first.height()));
   const QString problems = FrameProblems(away, in, row);
   QVERIFY2(problems.isEmpty(), qPrintable("no visible frame: " + problems));
+  // On the list's background the frame is a part of the control one must
+  // see: WCAG asks 3:1 of it. (A selected row's background is the highlight.)
+  if (selected < 0) {
+    const QString faint = MarkProblems(in, row, view->palette().color(QPalette::Base).rgb(), 3.0);
+    QVERIFY2(faint.isEmpty(), qPrintable("focus mark: " + faint));
+  }
   // Nothing else changes.
   for (int y = 0; y < in.height(); ++y) {
     for (int x = 0; x < in.width(); ++x) {
@@ -130,8 +184,8 @@ void ListTest::longEntriesEndInAnEllipsisWithoutSidewaysScrolling() {
   std::string bytes = "http://a/\r\n";
   for (int i = 0; i < 11; ++i) bytes += longest + "\r\n";
   WindowFixture f;
-  qt::MainWindow& w = f.Show(bytes);
-  QListView* list = w.ui().ListBox1;
+  f.Show(bytes);
+  QListView* list = f.controls().ListBox1;
   QCOMPARE(f.Rows().at(1).size(), 255);
 
   QVERIFY(!list->horizontalScrollBar()->isVisible());
@@ -185,7 +239,7 @@ void ListTest::contextMenuFromTheKeyboardKeepsTheSelection() {
   QFETCH(int, selected);
   WindowFixture f;
   qt::MainWindow& w = f.Show("a\r\nb\r\nc\r\n");
-  QListView* list = w.ui().ListBox1;
+  QListView* list = f.controls().ListBox1;
   if (selected >= 0) f.ClickRow(selected);
   list->setFocus();
   QTRY_VERIFY(list->hasFocus());
@@ -196,7 +250,7 @@ void ListTest::contextMenuFromTheKeyboardKeepsTheSelection() {
     QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());
     QCoreApplication::sendEvent(w.windowHandle(), &request);
   }
-  QMenu* menu = w.ui().PopupMenu1;
+  QMenu* menu = f.controls().PopupMenu1;
   QTRY_VERIFY(menu->isVisible());
   QCOMPARE(f.SelectedRow(), selected);
   QCOMPARE(w.form().ListBox1.ItemIndex, selected);

@@ -2,15 +2,16 @@
 // row with the mouse, Alt+Up and Alt+Down, F2 and a double-click, the
 // Delete key; what the list, the selection and the file show afterwards.
 
+#include <QDrag>
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 
 #include "fixture.h"
 #include "pirolan/error.h"
-#include "ui_mainform.h"
 
 namespace pirolan::test {
 
@@ -71,7 +72,11 @@ class ReorderTest : public QObject {
   void keysMoveTheSelectedEntry();
   void editOpensTheFilledDialog_data();
   void editOpensTheFilledDialog();
+  void typingReplacesTheEntryTheEditDialogOpensWith();
+  void editKeepsALongEntryWhole_data();
+  void editKeepsALongEntryWhole();
   void doubleClickBelowTheRowsEditsNothing();
+  void pressingBelowTheRowsDragsNothing();
   void failedSaveKeepsTheChangeOnScreen_data();
   void failedSaveKeepsTheChangeOnScreen();
   void millionEntriesMoveAndEditInPlace();
@@ -98,7 +103,7 @@ void ReorderTest::dragMovesTheEntryWhereTheIndicatorShows() {
   WindowFixture f;
   qt::MainWindow& w = f.Show("a\r\nb\r\nc\r\nd\r\n");
   const auto stamp = BackDate(f.ListFile());
-  QListView* list = w.ui().ListBox1;
+  QListView* list = f.controls().ListBox1;
   QSignalSpy moves(list->model(), &QAbstractItemModel::rowsMoved);
 
   const Dragged during = f.DragRow(from, before);
@@ -151,7 +156,7 @@ void ReorderTest::keysMoveTheSelectedEntry() {
   WindowFixture f;
   qt::MainWindow& w = f.Show("a\r\nb\r\nc\r\n");
   const auto stamp = BackDate(f.ListFile());
-  QListView* list = w.ui().ListBox1;
+  QListView* list = f.controls().ListBox1;
   if (select >= 0) f.ClickRow(select);
   list->setFocus();
   QTRY_VERIFY(list->hasFocus());
@@ -208,17 +213,23 @@ void ReorderTest::editOpensTheFilledDialog() {
   qt::MainWindow& w = f.Show("http://a/\r\nhttp://b/\r\nhttp://c/\r\n");
   const auto stamp = BackDate(f.ListFile());
   f.modals.ThenEdit(typed, ok);
-  if (!box.isEmpty()) f.modals.ThenOk();
+  if (!box.isEmpty()) {
+    // After the box, the dialog comes back with the text as typed: cancelled here.
+    f.modals.ThenOk();
+    f.modals.ThenCancel();
+  }
   if (double_click) {
-    QTest::mouseDClick(w.ui().ListBox1->viewport(), Qt::LeftButton, {},
-                       w.ui().ListBox1->visualRect(w.ui().ListBox1->model()->index(1, 0)).center());
+    QTest::mouseDClick(
+        f.controls().ListBox1->viewport(), Qt::LeftButton, {},
+        f.controls().ListBox1->visualRect(f.controls().ListBox1->model()->index(1, 0)).center());
   } else {
     f.ClickRow(1);
     QTest::keyClick(w.windowHandle(), Qt::Key_F2);
   }
   QVERIFY(f.modals.Done());
   QCOMPARE(f.modals.unexpected, 0);
-  QCOMPARE(f.modals.queries.size(), std::size_t{1});
+  QCOMPARE(f.modals.queries.size(), box.isEmpty() ? std::size_t{1} : std::size_t{2});
+  if (!box.isEmpty()) QCOMPARE(f.modals.queries[1].initial_text, typed);
   const SeenQuery& q = f.modals.queries[0];
   QCOMPARE(q.title, QString::fromUtf8(kEditCaption));
   QCOMPARE(q.prompt, QString::fromUtf8(kPrompt));
@@ -242,20 +253,98 @@ void ReorderTest::editOpensTheFilledDialog() {
   }
 }
 
+// The field's text is selected when the dialog opens, as on Windows: what
+// the user types replaces it.
+void ReorderTest::typingReplacesTheEntryTheEditDialogOpensWith() {
+  WindowFixture f;
+  qt::MainWindow& w = f.Show("http://a.example/\r\nhttp://b.example/\r\n");
+  f.modals.ThenType(QStringLiteral("http://neu.example/"));
+  f.ClickRow(0);
+  QTest::keyClick(w.windowHandle(), Qt::Key_F2);
+  QVERIFY(f.modals.Done());
+  QCOMPARE(f.modals.queries.size(), std::size_t{1});
+  QCOMPARE(f.modals.queries[0].initial_text, QStringLiteral("http://a.example/"));
+  QCOMPARE(f.modals.queries[0].edit_text, QStringLiteral("http://neu.example/"));
+  QCOMPARE(f.Rows(), (QStringList{"http://neu.example/", "http://b.example/"}));
+  QCOMPARE(QByteArray::fromStdString(ReadBytes(f.ListFile())),
+           QByteArray("http://neu.example/\r\nhttp://b.example/\r\n"));
+}
+
+void ReorderTest::editKeepsALongEntryWhole_data() {
+  QTest::addColumn<int>("length");
+  for (const int length : {255, 256, 1000}) QTest::addRow("%d characters", length) << length;
+}
+
+// The field holds the whole entry and takes its length: the user changes its
+// first letter with the keys, and the rest stays.
+void ReorderTest::editKeepsALongEntryWhole() {
+  QFETCH(int, length);
+  const QByteArray entry = "h" + QByteArray(length - 5, 'x') + "ENDE";
+  WindowFixture f;
+  qt::MainWindow& w = f.Show((entry + "\r\n").toStdString());
+  QString shown;
+  int limit = 0;
+  f.modals.Then([&](QWidget* dialog) {
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("Edit"));
+    shown = edit->text();
+    limit = edit->maxLength();
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    TypeText(edit, QStringLiteral("H"));
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  f.ClickRow(0);
+  QTest::keyClick(w.windowHandle(), Qt::Key_F2);
+  QVERIFY(f.modals.Done());
+  QCOMPARE(shown, QString::fromLatin1(entry));
+  QCOMPARE(limit, std::max(255, length));
+  QByteArray edited = entry;
+  edited[0] = 'H';
+  QCOMPARE(QByteArray::fromStdString(ReadBytes(f.ListFile())), edited + "\r\n");
+}
+
+// A double-click below the rows selects the last row, as a click there does,
+// and edits nothing; F2 with nothing selected opens nothing either.
 void ReorderTest::doubleClickBelowTheRowsEditsNothing() {
   WindowFixture f;
-  qt::MainWindow& w = f.Show("a\r\nb\r\n");
+  qt::MainWindow& w = f.Show("a\r\nb\r\nc\r\n");
   const auto stamp = BackDate(f.ListFile());
-  QListView* list = w.ui().ListBox1;
-  f.ClickRow(1);
+  QListView* list = f.controls().ListBox1;
+  list->setFocus();
+  QTRY_VERIFY(list->hasFocus());
+  QTest::keyClick(w.windowHandle(), Qt::Key_F2);
+  f.ClickRow(0);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                      QPoint(list->viewport()->width() / 2, list->viewport()->height() - 4));
-  // F2 with nothing selected opens nothing either.
-  QTest::keyClick(w.windowHandle(), Qt::Key_F2);
   QTest::qWait(50);  // room for a dialog that must not come
   QCOMPARE(f.modals.unexpected, 0);
   QVERIFY(f.modals.queries.empty());
-  QCOMPARE(f.Rows(), Split("a b"));
+  QCOMPARE(f.SelectedRow(), 2);
+  QCOMPARE(f.Rows(), Split("a b c"));
+  QCOMPARE(fs::last_write_time(f.ListFile()), stamp);
+}
+
+// Only a row itself is dragged: a press below the rows takes the last row
+// but moves nothing, however far the pointer goes.
+void ReorderTest::pressingBelowTheRowsDragsNothing() {
+  WindowFixture f;
+  f.Show("a\r\nb\r\nc\r\n");
+  const auto stamp = BackDate(f.ListFile());
+  QWidget* viewport = f.controls().ListBox1->viewport();
+  const QPoint below(viewport->width() / 2, viewport->height() - 4);
+  bool dragged = false;
+  QTimer watch;  // a drag runs a loop of its own: it is ended from here
+  QObject::connect(&watch, &QTimer::timeout, viewport, [&] {
+    if (dragged || f.controls().ListBox1->findChild<QDrag*>() == nullptr) return;
+    dragged = true;
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
+  });
+  watch.start(1);
+  QTest::mousePress(viewport, Qt::LeftButton, {}, below);
+  for (int i = 1; i <= 6; ++i) QTest::mouseMove(viewport, below - QPoint(0, i * 15));
+  if (!dragged) QTest::mouseRelease(viewport, Qt::LeftButton, {}, below - QPoint(0, 90));
+  QVERIFY(!dragged);
+  QCOMPARE(f.Rows(), Split("a b c"));
   QCOMPARE(fs::last_write_time(f.ListFile()), stamp);
 }
 
@@ -276,7 +365,7 @@ void ReorderTest::failedSaveKeepsTheChangeOnScreen() {
   WindowFixture f;
   qt::MainWindow& w = f.Show("a\r\nb\r\nc\r\n");
   f.MakeReadOnly(f.ListFile());
-  QListView* list = w.ui().ListBox1;
+  QListView* list = f.controls().ListBox1;
   if (how == u"F2" || how == u"double-click") f.modals.ThenEdit(QStringLiteral("x"));
   QStringList rows_at_box;
   int selected_at_box = -2;
@@ -313,9 +402,9 @@ void ReorderTest::millionEntriesMoveAndEditInPlace() {
   constexpr int kRows = 1'000'000;
   const std::string bytes = NumberedEntries(kRows);
   WindowFixture f;
-  qt::MainWindow& w = f.Show(bytes);
-  QListView* list = w.ui().ListBox1;
-  const auto row = [&f](int r) { return f.window().ui().ListBox1->model()->index(r, 0).data(); };
+  f.Show(bytes);
+  QListView* list = f.controls().ListBox1;
+  const auto row = [list](int r) { return list->model()->index(r, 0).data(); };
   const auto in_sight = [list](int r) {
     return list->viewport()->rect().contains(list->visualRect(list->model()->index(r, 0)));
   };

@@ -6,7 +6,9 @@ add_library(pirolan_qt_test_support STATIC qt/modals.cpp qt/fixture.cpp)
 # Test clicks go through the window system, like real ones, so a right click
 # brings the context menu.
 target_compile_definitions(pirolan_qt_test_support PUBLIC QTEST_QPA_MOUSE_HANDLING)
-target_include_directories(pirolan_qt_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/qt)
+# res/: the layout's rectangles in pixels, which the window must show.
+target_include_directories(pirolan_qt_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/qt
+                                                          ${PROJECT_SOURCE_DIR}/res)
 target_link_libraries(pirolan_qt_test_support PUBLIC pirolan_qt pirolan_test_support Qt6::Test)
 pirolan_warnings(pirolan_qt_test_support)
 

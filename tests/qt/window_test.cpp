@@ -1,5 +1,7 @@
 // The main window as its layout and start-up make it, through its widgets.
 
+#include <QAccessible>
+#include <QDialog>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListView>
@@ -10,8 +12,8 @@
 #include <QTest>
 
 #include "fixture.h"
+#include "layout.h"
 #include "pirolan/error.h"
-#include "ui_mainform.h"
 
 namespace pirolan::test {
 
@@ -32,26 +34,37 @@ class WindowTest : public QObject {
   void unreadableListIsReportedAsKeptAside();
   void showsEntriesInFileOrderWithTheirCount();
   void selectionFollowsClicksAndKeys();
+  void clickBelowTheRowsSelectsTheLastRow();
   void rightClickOpensMenuWithoutChangingSelection();
   void menuDrawsFlatWithTintedSelection();
   void errorReportReleasesMouseCapture();
   void millionEntriesLoadShowAndScroll();
+  void screenReadersFindTheWindowTheListAndTheField();
 };
 
+// The rectangles of layout.h, which the Windows program is laid out from, are
+// the ones of mainform.ui.
 void WindowTest::controlsSitWhereTheLayoutSays_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QRect>("geometry");
-  QTest::newRow("Image1") << "Image1" << QRect(8, 8, 32, 32);
-  QTest::newRow("Label1") << "Label1" << QRect(48, 8, 121, 16);
-  QTest::newRow("Label2") << "Label2" << QRect(48, 24, 132, 13);
-  QTest::newRow("ListBox1") << "ListBox1" << QRect(8, 48, 305, 129);
-  QTest::newRow("BitBtn1") << "BitBtn1" << QRect(8, 184, 89, 22);
-  QTest::newRow("BitBtn2") << "BitBtn2" << QRect(104, 184, 89, 22);
-  QTest::newRow("BitBtn3") << "BitBtn3" << QRect(224, 184, 89, 22);
-  QTest::newRow("StatusBar1") << "StatusBar1" << QRect(0, 212, 321, 19);
-  // Panel 0 is 191 wide; panel 1 takes the rest of the bar.
-  QTest::newRow("Panel0") << "StatusBar1Panel0" << QRect(0, 2, 191, 17);
-  QTest::newRow("Panel1") << "StatusBar1Panel1" << QRect(193, 2, 128, 17);
+  const auto rect = [](int left, int top, int width, int height) {
+    return QRect(left, top, width, height);
+  };
+  const auto size = [](int width, int height) { return QRect(0, 0, width, height); };
+  QTest::newRow("Form1") << "Form1" << size(CLIENT_FORM1);
+  QTest::newRow("Image1") << "Image1" << rect(RECT_IMAGE1);
+  QTest::newRow("Label1") << "Label1" << rect(RECT_LABEL1);
+  QTest::newRow("Label2") << "Label2" << rect(RECT_LABEL2);
+  QTest::newRow("ListBox1") << "ListBox1" << rect(RECT_LISTBOX1);
+  QTest::newRow("BitBtn1") << "BitBtn1" << rect(RECT_BITBTN1);
+  QTest::newRow("BitBtn2") << "BitBtn2" << rect(RECT_BITBTN2);
+  QTest::newRow("BitBtn3") << "BitBtn3" << rect(RECT_BITBTN3);
+  QTest::newRow("StatusBar1") << "StatusBar1" << rect(RECT_STATUSBAR1);
+  // Panel 0 has its width; panel 1 takes the rest of the bar.
+  const int panel0 = WIDTH_STATUSBAR1_PANEL0;
+  const int bar = rect(RECT_STATUSBAR1).width();
+  QTest::newRow("Panel0") << "StatusBar1Panel0" << QRect(0, 2, panel0, 17);
+  QTest::newRow("Panel1") << "StatusBar1Panel1" << QRect(panel0 + 2, 2, bar - panel0 - 2, 17);
 }
 
 void WindowTest::controlsSitWhereTheLayoutSays() {
@@ -59,9 +72,11 @@ void WindowTest::controlsSitWhereTheLayoutSays() {
   QFETCH(QRect, geometry);
   WindowFixture f;
   f.Show("");
-  auto* control = f.window().findChild<QWidget*>(name);
+  QWidget* control =
+      name == QLatin1String("Form1") ? &f.window() : f.window().findChild<QWidget*>(name);
   QVERIFY(control != nullptr);
-  QCOMPARE(control->geometry(), geometry);
+  QCOMPARE(name == QLatin1String("Form1") ? QRect(QPoint(), control->size()) : control->geometry(),
+           geometry);
   QVERIFY(control->isVisible());
 }
 
@@ -140,9 +155,9 @@ void WindowTest::windowIsFixedWithoutMaximiseBox() {
     QVERIFY(flags.testFlag(wanted));
   }
   QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-  QVERIFY(!w.ui().StatusBar1->isSizeGripEnabled());
-  QCOMPARE(w.ui().StatusBar1Panel1->alignment(), Qt::AlignCenter);
-  for (QLabel* panel : {w.ui().StatusBar1Panel0, w.ui().StatusBar1Panel1}) {
+  QVERIFY(!f.controls().StatusBar1->isSizeGripEnabled());
+  QCOMPARE(f.controls().StatusBar1Panel1->alignment(), Qt::AlignCenter);
+  for (QLabel* panel : {f.controls().StatusBar1Panel0, f.controls().StatusBar1Panel1}) {
     QCOMPARE(panel->frameShape(), QFrame::Panel);
     QCOMPARE(panel->frameShadow(), QFrame::Sunken);
   }
@@ -158,7 +173,7 @@ void WindowTest::buttonsAndMenuCarryTheirPictures() {
   QCOMPARE(sizes,
            (QList<QSize>{
                {16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {72, 72}, {96, 96}, {128, 128}}));
-  QCOMPARE(w.ui().Image1->pixmap().size(), QSize(32, 32));
+  QCOMPARE(f.controls().Image1->pixmap().size(), QSize(32, 32));
   const QImage add = QImage(QStringLiteral(":/pictures/add.png"));
   const QImage del = QImage(QStringLiteral(":/pictures/delete.png"));
   QVERIFY(!add.isNull() && !del.isNull());
@@ -167,11 +182,11 @@ void WindowTest::buttonsAndMenuCarryTheirPictures() {
     QImage expected;
   };
   const Pictured pictured[] = {
-      {w.ui().BitBtn1->icon(), add},
-      {w.ui().Hinzufgen1->icon(), add},
-      {w.ui().BitBtn2->icon(), del},
-      {w.ui().Lschen1->icon(), del},
-      {w.ui().BitBtn3->icon(), QImage(QStringLiteral(":/pictures/create.png"))},
+      {f.controls().BitBtn1->icon(), add},
+      {f.controls().Hinzufgen1->icon(), add},
+      {f.controls().BitBtn2->icon(), del},
+      {f.controls().Lschen1->icon(), del},
+      {f.controls().BitBtn3->icon(), QImage(QStringLiteral(":/pictures/create.png"))},
   };
   for (const Pictured& p : pictured) {
     QCOMPARE(p.icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
@@ -179,7 +194,7 @@ void WindowTest::buttonsAndMenuCarryTheirPictures() {
   }
   // The pictures keep their transparency: the corners are see-through.
   QCOMPARE(qAlpha(add.pixel(0, 0)), 0);
-  const QList<QAction*> items = w.ui().PopupMenu1->actions();
+  const QList<QAction*> items = f.controls().PopupMenu1->actions();
   QCOMPARE(items.size(), 2);
   QCOMPARE(items[0]->text(), QStringLiteral("Hinzufügen"));
   QCOMPARE(items[1]->text(), QStringLiteral("Löschen"));
@@ -187,30 +202,30 @@ void WindowTest::buttonsAndMenuCarryTheirPictures() {
 
 void WindowTest::tabOrderAndNoDefaultButton() {
   WindowFixture f;
-  qt::MainWindow& w = f.Show("a\r\n");
+  f.Show("a\r\n");
   QList<QWidget*> order;
-  QWidget* at = w.ui().ListBox1;
+  QWidget* at = f.controls().ListBox1;
   do {
     if (at->focusPolicy() & Qt::TabFocus) order << at;
     at = at->nextInFocusChain();
-  } while (at != w.ui().ListBox1);
-  QCOMPARE(order,
-           (QList<QWidget*>{w.ui().ListBox1, w.ui().BitBtn1, w.ui().BitBtn2, w.ui().BitBtn3}));
-  for (QPushButton* b : {w.ui().BitBtn1, w.ui().BitBtn2, w.ui().BitBtn3}) {
+  } while (at != f.controls().ListBox1);
+  QCOMPARE(order, (QList<QWidget*>{f.controls().ListBox1, f.controls().BitBtn1,
+                                   f.controls().BitBtn2, f.controls().BitBtn3}));
+  for (QPushButton* b : {f.controls().BitBtn1, f.controls().BitBtn2, f.controls().BitBtn3}) {
     QVERIFY(!b->isDefault());
     QVERIFY(!b->text().contains(u'&'));  // no accelerators
   }
-  for (QAction* a : w.ui().PopupMenu1->actions()) QVERIFY(!a->text().contains(u'&'));
+  for (QAction* a : f.controls().PopupMenu1->actions()) QVERIFY(!a->text().contains(u'&'));
 }
 
 void WindowTest::returnPressesTheFocusedButton() {
   // As on Windows: Enter clicks the button that has the focus, though none
   // is the window's default button.
   WindowFixture f;
-  qt::MainWindow& w = f.Show("http://a/\r\n");
+  f.Show("http://a/\r\n");
   f.modals.ThenOk();
-  w.ui().BitBtn3->setFocus();
-  QTest::keyClick(w.ui().BitBtn3, Qt::Key_Return);
+  f.controls().BitBtn3->setFocus();
+  QTest::keyClick(f.controls().BitBtn3, Qt::Key_Return);
   QVERIFY(f.modals.Done());
   QCOMPARE(f.modals.boxes.size(), std::size_t{1});
   QCOMPARE(f.modals.boxes[0].text, QStringLiteral("Ihre Startseite wurde gespeichert!"));
@@ -266,15 +281,42 @@ void WindowTest::selectionFollowsClicksAndKeys() {
   qt::MainWindow& w = f.Show("a\r\nb\r\nc\r\n");
   f.ClickRow(1);
   QCOMPARE(w.form().ListBox1.ItemIndex, 1);
-  QTest::keyClick(w.ui().ListBox1, Qt::Key_Down);
+  QTest::keyClick(f.controls().ListBox1, Qt::Key_Down);
   QCOMPARE(w.form().ListBox1.ItemIndex, 2);
   QCOMPARE(f.SelectedRow(), 2);
-  QTest::keyClick(w.ui().ListBox1, Qt::Key_Home);
+  QTest::keyClick(f.controls().ListBox1, Qt::Key_Home);
   QCOMPARE(w.form().ListBox1.ItemIndex, 0);
   // Single selection: a second row replaces the first.
   f.ClickRow(2);
-  QCOMPARE(w.ui().ListBox1->selectionModel()->selectedRows().size(), 1);
+  QCOMPARE(f.controls().ListBox1->selectionModel()->selectedRows().size(), 1);
   QCOMPARE(w.form().ListBox1.ItemIndex, 2);
+}
+
+// As a list box takes the row nearest the pointer: below the rows, the last.
+void WindowTest::clickBelowTheRowsSelectsTheLastRow() {
+  struct Case {
+    const char* name;
+    const char* list;
+    int selected;  // before the click, -1: nothing
+    int after;
+  };
+  for (const Case c :
+       {Case{"nothing selected", "a\r\nb\r\nc\r\n", -1, 2},
+        Case{"another row selected", "a\r\nb\r\nc\r\n", 0, 2}, Case{"no rows", "", -1, -1}}) {
+    WindowFixture f;
+    qt::MainWindow& w = f.Show(c.list);
+    if (c.selected >= 0) f.ClickRow(c.selected);
+    f.ClickRow(-1);
+    QVERIFY2(f.SelectedRow() == c.after, c.name);
+    QCOMPARE(w.form().ListBox1.ItemIndex, c.after);
+    QVERIFY(f.controls().ListBox1->hasFocus());
+    if (c.after < 0) continue;
+    QCOMPARE(f.controls().ListBox1->currentIndex().row(), c.after);
+    // The Delete key then removes that row, as on Windows.
+    QTest::keyClick(w.windowHandle(), Qt::Key_Delete);
+    QCOMPARE(f.Rows(), (QStringList{"a", "b"}));
+    QCOMPARE(QByteArray::fromStdString(ReadBytes(f.ListFile())), QByteArray("a\r\nb\r\n"));
+  }
 }
 
 void WindowTest::rightClickOpensMenuWithoutChangingSelection() {
@@ -289,7 +331,7 @@ void WindowTest::rightClickOpensMenuWithoutChangingSelection() {
     qt::MainWindow& w = f.Show("a\r\nb\r\nc\r\n");
     if (c.selected >= 0) f.ClickRow(c.selected);
     f.ClickRow(c.clicked, Qt::RightButton);
-    QMenu* menu = w.ui().PopupMenu1;
+    QMenu* menu = f.controls().PopupMenu1;
     QTRY_VERIFY2(menu->isVisible(), c.name);
     QCOMPARE(f.SelectedRow(), c.selected);
     QCOMPARE(w.form().ListBox1.ItemIndex, c.selected);
@@ -299,14 +341,14 @@ void WindowTest::rightClickOpensMenuWithoutChangingSelection() {
 
 void WindowTest::menuDrawsFlatWithTintedSelection() {
   WindowFixture f;
-  qt::MainWindow& w = f.Show("a\r\n");
+  f.Show("a\r\n");
   f.ClickRow(-1, Qt::RightButton);
-  QMenu* menu = w.ui().PopupMenu1;
+  QMenu* menu = f.controls().PopupMenu1;
   QTRY_VERIFY(menu->isVisible());
   QCOMPARE(menu->font().family(), QStringLiteral("Tahoma"));
   QCOMPARE(QFontInfo(menu->font()).pixelSize(), 11);
-  QAction* first = w.ui().Hinzufgen1;
-  QAction* second = w.ui().Lschen1;
+  QAction* first = f.controls().Hinzufgen1;
+  QAction* second = f.controls().Lschen1;
   menu->setActiveAction(first);
   const QImage shot = menu->grab().toImage();
   const QRect sel = menu->actionGeometry(first);
@@ -340,19 +382,20 @@ void WindowTest::errorReportReleasesMouseCapture() {
   qt::MainWindow& w = f.Show("a\r\n");
   f.MakeReadOnly(f.ListFile());
   QWidget* grabber_at_box = &w;
-  f.modals.Then([&w](QWidget* dialog) {
+  QListView* list = f.controls().ListBox1;
+  f.modals.Then([list](QWidget* dialog) {
     auto* edit = dialog->findChild<QWidget*>(QStringLiteral("Edit"));
     TypeText(edit, QStringLiteral("http://b/"));
-    w.ui().ListBox1->grabMouse();
-    QCOMPARE(QWidget::mouseGrabber(), w.ui().ListBox1);
+    list->grabMouse();
+    QCOMPARE(QWidget::mouseGrabber(), list);
     QTest::keyClick(edit, Qt::Key_Return);  // OK is the default button
   });
   f.modals.Then([&grabber_at_box](QWidget* box) {
     grabber_at_box = QWidget::mouseGrabber();
     QTest::keyClick(box, Qt::Key_Return);
   });
-  w.ui().BitBtn1->setFocus();
-  QTest::keyClick(w.ui().BitBtn1, Qt::Key_Space);
+  f.controls().BitBtn1->setFocus();
+  QTest::keyClick(f.controls().BitBtn1, Qt::Key_Space);
   QVERIFY(f.modals.Done());
   QCOMPARE(grabber_at_box, nullptr);
   QCOMPARE(f.modals.boxes.size(), std::size_t{1});
@@ -364,7 +407,7 @@ void WindowTest::millionEntriesLoadShowAndScroll() {
   constexpr int kRows = 1'000'000;
   WindowFixture f;
   qt::MainWindow& w = f.Show(NumberedEntries(kRows));
-  QListView* list = w.ui().ListBox1;
+  QListView* list = f.controls().ListBox1;
   QCOMPARE(list->model()->rowCount(), kRows);
   QCOMPARE(f.CountText(), QStringLiteral("1000000 Webseite(n)"));
   list->scrollToBottom();
@@ -377,6 +420,40 @@ void WindowTest::millionEntriesLoadShowAndScroll() {
   QTest::keyClick(list, Qt::Key_Home);
   QCOMPARE(w.form().ListBox1.ItemIndex, 0);
   QCOMPARE(list->indexAt(QPoint(4, 3)).row(), 0);
+}
+
+// What a screen reader reads: the window as a frame with its title, the list
+// by name, and the input dialog's field by the prompt that labels it.
+void WindowTest::screenReadersFindTheWindowTheListAndTheField() {
+  WindowFixture f;
+  qt::MainWindow& w = f.Show("a\r\n");
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
+  QVERIFY(window != nullptr);
+  QCOMPARE(window->role(), QAccessible::Window);
+  QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Pirolan 1.0"));
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.controls().ListBox1);
+  QVERIFY(list != nullptr);
+  QCOMPARE(list->role(), QAccessible::List);
+  QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Webseiten"));
+
+  QString field_name;
+  QStringList labels;
+  f.modals.Then([&](QWidget* dialog) {
+    auto* edit = dialog->findChild<QWidget*>(QStringLiteral("Edit"));
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(edit);
+    field_name = field->text(QAccessible::Name);
+    for (const auto& [label, relation] : field->relations(QAccessible::Label)) {
+      labels << label->text(QAccessible::Name);
+    }
+    qobject_cast<QDialog*>(dialog)->reject();
+  });
+  QTest::mouseClick(f.controls().BitBtn1, Qt::LeftButton);
+  QVERIFY(f.modals.Done());
+  const QString prompt = QString::fromUtf8(
+      "Bitte geben Sie hier die URL der Webseite ein die später auf ihrer Startseite erscheinen "
+      "soll");
+  QCOMPARE(field_name, prompt);
+  QCOMPARE(labels, QStringList{prompt});
 }
 
 }  // namespace pirolan::test

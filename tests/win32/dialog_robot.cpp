@@ -236,6 +236,7 @@ void DialogRobot::AnswerMenu(HWND menu_window) {
   if (const HWND main = MainWindow(); main != nullptr) {
     seen.list_selection = ListSelection(::GetDlgItem(main, IDC_LISTBOX1));
   }
+  ::GetWindowRect(menu_window, &seen.rect);
   menus.push_back(seen);
   answered_menu_ = menu_window;
 

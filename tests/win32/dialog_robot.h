@@ -45,6 +45,7 @@ struct SeenMenu {
   std::vector<UINT> commands;
   bool owner_drawn = true;
   int list_selection = -2;  // the list's selection while the menu was open
+  RECT rect{};              // where it opened, on the screen
 };
 
 class DialogRobot {

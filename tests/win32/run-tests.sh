@@ -28,6 +28,9 @@ same_at_every_dpi=(
   WindowTest.AFailedSaveKeepsTheMoveOrEditOnScreenAndReportsIt
   WindowTest.AMillionEntriesOpenScrollAndSelect
   WindowTest.AMillionEntriesMoveAndEditWithoutAStall
+  WindowTest.CreateNamesEdgeAndChromeForTheUserToSet
+  WindowTest.TypingFindsAnAddressByItsName
+  WindowTest.EditingALongEntryKeepsAllOfIt
   '*TwinTest.*'
   '*EditTest.*'
   'Pictures.*'

@@ -851,11 +851,44 @@ TEST_F(WindowTest, TypingSelectsTheNextRowStartingWithIt) {
     int row;
   };
   const Case cases[] = {
-      {L"b", 1}, {L"b", 2}, {L"b", 4}, {L"b", 1}, {L"\u00FC", 5}, {L"z", 5}, {L"ch", 3},
+      {L"b", 1},
+      {L"b", 2},
+      {L"b", 4},
+      {L"b", 1},
+      {L"\u00FC", 5},
+      {L"z", 5},
+      {L"ch", 3},
+      // The same letter again and again, quickly, steps on as it does slowly.
+      {L"bb", 1},
+      {L"bbb", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.typed));
     ::Sleep(600);  // a new search, not the continuation of the last
+    for (const wchar_t* typed = c.typed; *typed != 0; ++typed) Type(*typed);
+    EXPECT_EQ(Selection(), c.row);
+    EXPECT_EQ(window_->form().ListBox1.ItemIndex, c.row);
+  }
+}
+
+// Addresses are found by their names too: after the scheme, and after
+// "www." if it follows.
+TEST_F(WindowTest, TypingFindsAnAddressByItsName) {
+  Open(
+      "https://www.spiegel.de/\r\nhttp://heise.de/\r\nhttps://WWW.Sport.example/\r\n"
+      "spam\r\nwww.wetter.de\r\nftp://files.example/\r\n");
+  struct Case {
+    const wchar_t* typed;
+    int row;
+  };
+  const Case cases[] = {
+      {L"spiegel", 0}, {L"heise", 1}, {L"sport", 2},  {L"sp", 3},    {L"s", 0},
+      {L"s", 2},       {L"www.w", 4}, {L"wetter", 4}, {L"files", 5}, {L"https://www.sp", 0},
+      {L"de", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.typed));
+    ::Sleep(600);
     for (const wchar_t* typed = c.typed; *typed != 0; ++typed) Type(*typed);
     EXPECT_EQ(Selection(), c.row);
     EXPECT_EQ(window_->form().ListBox1.ItemIndex, c.row);
@@ -946,6 +979,49 @@ TEST_F(WindowTest, ContextMenuOpensOverTheListWithoutChangingTheSelection) {
                  MAKELPARAM(10, 10));
   Pump();
   EXPECT_EQ(robot_.menus.size(), 1u);
+}
+
+// From the keyboard (Shift+F10, the Menu key) the menu opens at the
+// selected row, not over the rows at the list's corner; with nothing
+// selected, at the row that has the focus.
+TEST_F(WindowTest, KeyboardContextMenuOpensAtTheSelectedRow) {
+  std::string bytes;
+  for (int i = 0; i < 30; ++i) bytes += "http://" + std::to_string(i) + ".example/\r\n";
+  Open(bytes);
+  struct Case {
+    const char* name;
+    std::vector<WORD> keys;
+    int selected;  // -1: nothing
+    int at;        // the row the menu opens at
+  };
+  const Case cases[] = {
+      {"nothing selected", {VK_SHIFT, VK_F10}, -1, 0},
+      {"Shift+F10", {VK_SHIFT, VK_F10}, 3, 3},
+      {"Menu key", {VK_APPS}, 5, 5},
+      {"scrolled down", {VK_APPS}, 25, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    robot_.menus.clear();
+    if (c.selected >= 0) {
+      ClickRow(0);
+      for (int i = 0; i < c.selected; ++i) {
+        PressKeys({VK_DOWN});
+        Pump();
+      }
+    }
+    ASSERT_EQ(Selection(), c.selected);
+    robot_.Pick(std::nullopt);
+    PressKeys(c.keys);
+    PumpFor(std::chrono::milliseconds(300));
+    ASSERT_EQ(robot_.menus.size(), 1u);
+    const RECT row = RowRect(c.at);
+    const POINT middle = OnScreen({(row.left + row.right) / 2, (row.top + row.bottom) / 2});
+    EXPECT_EQ(robot_.menus[0].rect.left, middle.x);
+    EXPECT_EQ(robot_.menus[0].rect.top, middle.y);
+    EXPECT_EQ(Selection(), c.selected);
+  }
+  EXPECT_EQ(robot_.unexpected, 0);
 }
 
 TEST_F(WindowTest, InputDialogAsksForTheAddressWithItsTexts) {
@@ -1473,8 +1549,14 @@ TEST_P(EditTest, OpensTheEntryInTheInputDialogAndReplacesItInPlace) {
     Open("a\nb\nc\n");
     ClickRow(1);
     robot_.Answer(c.typed);
+    // A refused text comes back in the dialog, which is then cancelled.
+    if (c.box != nullptr) robot_.Answer(std::nullopt);
     Edit(1);
-    ASSERT_EQ(robot_.inputs.size(), 1u);
+    ASSERT_EQ(robot_.inputs.size(), c.box != nullptr ? 2u : 1u);
+    if (c.box != nullptr) {
+      EXPECT_EQ(robot_.inputs[1].caption, L"Webseite bearbeiten");
+      EXPECT_EQ(robot_.inputs[1].initial_text, *c.typed);
+    }
     const test::SeenInput& input = robot_.inputs[0];
     EXPECT_EQ(input.caption, L"Webseite bearbeiten");
     EXPECT_EQ(input.prompt, kPrompt);
@@ -1494,6 +1576,49 @@ TEST_P(EditTest, OpensTheEntryInTheInputDialogAndReplacesItInPlace) {
       EXPECT_TRUE(robot_.boxes.empty());
     }
   }
+  EXPECT_EQ(robot_.unexpected, 0);
+}
+
+// The edit field holds the whole entry, however long, and takes as many
+// characters as it has: changing its first letter keeps the rest.
+TEST_F(WindowTest, EditingALongEntryKeepsAllOfIt) {
+  for (const std::size_t length : {255u, 256u, 1000u}) {
+    SCOPED_TRACE(length);
+    Close();
+    robot_.inputs.clear();
+    std::string entry(length - 4, 'x');
+    entry[0] = 'h';
+    entry += "ENDE";
+    Open(entry + "\r\n");
+    ClickRow(0);
+    std::wstring edited = W(entry);
+    edited[0] = L'H';
+    robot_.Answer(edited);
+    PressF2();
+    ASSERT_EQ(robot_.inputs.size(), 1u);
+    EXPECT_EQ(robot_.inputs[0].initial_text, W(entry));
+    EXPECT_EQ(robot_.inputs[0].limit, static_cast<int>(std::max<std::size_t>(255, length)));
+    EXPECT_EQ(robot_.inputs[0].final_text, edited);
+    std::string saved = entry;
+    saved[0] = 'H';
+    EXPECT_EQ(test::ReadBytes(ListFile()), saved + "\r\n");
+    EXPECT_TRUE(robot_.boxes.empty());
+  }
+  EXPECT_EQ(robot_.unexpected, 0);
+}
+
+// The add dialog too comes back with a text the list cannot hold.
+TEST_P(TwinTest, AddRefusedForALetterComesBackAsTyped) {
+  Open("http://a/\r\n");
+  robot_.Answer(L"http://łódź.pl/");
+  robot_.Answer(L"http://lodz.pl/");
+  Add();
+  ASSERT_EQ(robot_.inputs.size(), 2u);
+  EXPECT_EQ(robot_.inputs[1].caption, L"Webseite hinzufügen");
+  EXPECT_EQ(robot_.inputs[1].initial_text, L"http://łódź.pl/");
+  ASSERT_EQ(robot_.boxes.size(), 1u);
+  EXPECT_TRUE(robot_.boxes[0].stop_icon);
+  EXPECT_EQ(test::ReadBytes(ListFile()), "http://a/\r\nhttp://lodz.pl/\r\n");
   EXPECT_EQ(robot_.unexpected, 0);
 }
 
@@ -1521,12 +1646,12 @@ TEST_F(WindowTest, TheDeleteKeyRunsTheDeleteCommand) {
   EXPECT_EQ(Panel(1), L"\t2 Webseite(n)");
   EXPECT_EQ(test::ReadBytes(ListFile()), "a\r\nc\r\n");
 
-  // As the button: with nothing selected, the list is written again.
+  // With nothing selected the key does nothing: the file is not written.
   fs::remove(ListFile());
   PressKeys({VK_DELETE});
   Pump();
   EXPECT_EQ(RowTexts(), Letters("ac"));
-  EXPECT_EQ(test::ReadBytes(ListFile()), "a\r\nc\r\n");
+  EXPECT_FALSE(fs::exists(ListFile()));
 
   // With Shift it is not the delete key.
   fs::remove(ListFile());
