@@ -300,7 +300,17 @@ class LinuxDriver(Driver):
     def _start_running(self, browser):
         """Opens the user's Chromium or Firefox before the program runs;
         returns once it holds its lock. Chromium also shows its window first,
-        which then lies below the program's and takes none of its clicks."""
+        which then lies below the program's and takes none of its clicks. A
+        browser that ends at once (seen now and then on a busy machine) is
+        started once more; what it said comes with the error."""
+        try:
+            return self._start_running_once(browser)
+        except DriverError as first:
+            if "ended" not in str(first):
+                raise
+            return self._start_running_once(browser)
+
+    def _start_running_once(self, browser):
         log = os.path.join(self.base, f"{browser.lower()}-running.log")
         if browser == "Chromium":
             proc = self._start_chromium(self.home, log)
@@ -320,7 +330,13 @@ class LinuxDriver(Driver):
             raise DriverError(f"cannot keep {browser} running")
         deadline = time.time() + 60
         while not (os.path.islink(lock) and shown()):
-            if time.time() > deadline or proc.poll() is not None:
+            if proc.poll() is not None:
+                with open(log, errors="replace") as f:
+                    said = f.read()[-2000:]
+                raise DriverError(f"the running {browser} ended (code {proc.returncode}) before "
+                                  f"it took its lock; it said: {said}")
+            if time.time() > deadline:
+                self._stop_group(proc, self.home)
                 raise DriverError(f"the running {browser} took no lock or showed no window")
             time.sleep(0.2)
         return proc
@@ -625,7 +641,7 @@ class LinuxDriver(Driver):
     def panel_text(self, index):
         """The label that sits where the layout puts the panel."""
         import pyatspi
-        left, top = self._geometry(self._main_window())[:2]
+        left, top = self.screen.geometry(self._main_window())[:2]
         x, y, _, _ = self.layout[f"StatusBar1Panel{index}"]
 
         def at_panel(a):
@@ -828,15 +844,16 @@ class LinuxDriver(Driver):
         deadline = time.time() + 10  # the page may not be drawn yet
         while time.time() < deadline:
             if (at := self._link_pixel()) is not None:
-                left, top = self._geometry(self.browser_window)[:2]
-                self._click_at(left + at[0] + 1, top + at[1] + 1)
+                left, top = self.screen.geometry(self.browser_window)[:2]
+                self.screen.click_at(left + at[0] + 1, top + at[1] + 1)
                 return True
             time.sleep(0.25)
         return False
 
     def _link_pixel(self):
         """Where the browser window shows the link colour first, None nowhere."""
-        ppm = self._run_bytes("import", "-window", str(self.browser_window), "-depth", "8", "ppm:-")
+        ppm = self.screen.run_bytes("import", "-window", str(self.browser_window), "-depth", "8",
+                                    "ppm:-")
         header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
         if not header:
             return None
