@@ -15,17 +15,21 @@ configure() {  # dir, extra cmake args...
   cmake -S . -B "$dir" -G Ninja -DPIROLAN_WERROR=ON "$@" >/dev/null
 }
 
+# Builds yield the processor to the suites beside them, which drive windows
+# against timeouts: the compilers take the cores those leave idle.
+build() { nice -n 10 cmake --build "$@"; }
+
 # The Linux program, its tests and benchmarks; the Debian package is made
 # from this build, for the prefix the installed program runs from.
 native_build() {
   configure build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIROLAN_BENCH=ON \
     -DCMAKE_INSTALL_PREFIX=/usr
-  cmake --build build/native
+  build build/native
 }
 
 win64_build() {
   configure build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
-  cmake --build build/win64
+  build build/win64
 }
 
 # The core's and the form's tests, then the window's; each in a prefix of its own.
@@ -41,7 +45,7 @@ win64_tests() {
 sanitize_tests() {
   CC=clang CXX=clang++ configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPIROLAN_SANITIZE=ON \
     -DPIROLAN_FUZZ=ON
-  cmake --build build/sanitize
+  build build/sanitize
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build/sanitize --output-on-failure -j2
 }
@@ -76,12 +80,12 @@ browser_checks() {
 i386_build() {
   configure build/i386 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=Release \
     -DPIROLAN_CORE_ONLY=ON
-  cmake --build build/i386
+  build build/i386
 }
 
 win32_build() {
   configure build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release
-  cmake --build build/win32
+  build build/win32
 }
 
 # Builds take both cores in turn; the suites that mostly wait for windows and

@@ -328,6 +328,9 @@ class WineDriver(Driver):
     def list_key(self, key):
         self.screen.key(key)  # the list has the focus, as in the Linux window
 
+    def click_list(self, row):
+        self.screen.click_at(*self._list_point(row))
+
     def double_click_row(self, row):
         self.screen.double_click_at(*self._list_point(row))
 
