@@ -15,8 +15,7 @@ configure() {  # dir, extra cmake args...
   cmake -S . -B "$dir" -G Ninja -DPIROLAN_WERROR=ON "$@" >/dev/null
 }
 
-# Builds yield the processor to the suites beside them, which drive windows
-# against timeouts: the compilers take the cores those leave idle.
+# Builds yield the processor to the suites beside them.
 build() { nice -n 10 cmake --build "$@"; }
 
 # The Linux program, its tests and benchmarks; the Debian package is made
@@ -88,23 +87,24 @@ win32_build() {
   build build/win32
 }
 
-# Builds take both cores in turn; the suites that mostly wait for windows and
-# browsers (each on its own display, Wine in its own prefix) run beside them.
+# The suites that drive windows and browsers against timeouts run alone: beside
+# a build they failed now and then on the 2-core machine. Only the suites that
+# need no display run beside the builds.
 step "native build" native_build
-step_beside "Linux program end to end (Xvfb, xdotool, AT-SPI, Firefox ESR, Chromium)" \
+step "Linux program end to end (Xvfb, xdotool, AT-SPI, Firefox ESR, Chromium)" \
   tests/e2e/run-linux.sh build/native
 step "Windows x86_64 build" win64_build
-step_beside "Windows x86_64 tests under Wine (core, form, window)" win64_tests
-step_beside "Windows program end to end under Wine" tests/e2e/run-wine.sh build/win64
+step "Windows x86_64 tests under Wine (core, form, window)" win64_tests
+step "Windows program end to end under Wine" tests/e2e/run-wine.sh build/win64
 step "native tests" ctest --test-dir build/native --output-on-failure -j2
-step_beside "the user.js table and the home page in prefs.js in a real Firefox ESR; the framing table in it and in Chromium" \
+step "the user.js table and the home page in prefs.js in a real Firefox ESR; the framing table in it and in Chromium" \
   browser_checks
 step "AddressSanitizer + UBSan build (clang) and tests" sanitize_tests
 step_beside "fuzzing (libFuzzer, a short fixed number of runs per target)" fuzzing
 step "32-bit core build (i386 Linux)" i386_build
 step_beside "32-bit core tests under qemu-i386" qemu-i386 build/i386/tests/core/core_tests
 # One package installed at a time on this machine: the lock.
-step_beside "Debian package from the native build: validate, install, used by a test user, remove" \
+step "Debian package from the native build: validate, install, used by a test user, remove" \
   flock /tmp/pirolan-package.lock tests/package/run.sh build/native
 step "static analysis (clang-format, clang-tidy, cppcheck) of the Linux and Windows sources" \
   tools/static-analysis.sh build/native build/win64
