@@ -495,9 +495,18 @@ class LinuxDriver(Driver):
 
     def click(self, control):
         main = self._main_window()
-        # Above a browser the scenario keeps running, which may show its window late.
-        self._run("xdotool", "windowraise", str(main))
-        self.screen.click_at(*centre(self.layout[control], self.screen.geometry(main)[:2]))
+        x, y = centre(self.layout[control], self.screen.geometry(main)[:2])
+        # Above a browser the scenario keeps running, which may show its window
+        # (or a bubble of it) late: raised until the pointer is over the program.
+        deadline = time.time() + 10
+        while True:
+            self._run("xdotool", "windowraise", str(main))
+            self._run("xdotool", "mousemove", str(x), str(y))
+            where = self._run("xdotool", "getmouselocation", "--shell", check=False).split()
+            if f"WINDOW={main}" in where or time.time() > deadline:
+                break
+            time.sleep(0.2)
+        self.screen.click_at(x, y)
 
     def _list_point(self, row):
         x, y, w, h = self.layout["ListBox1"]
