@@ -189,7 +189,10 @@ void FrameChecks::Feed() {
   if (!checker_ || Offline()) return;
   dir_ = page_dir_();
   const std::size_t count = entries_.Count();
-  for (std::size_t scanned = 0; next_ < count && checker_->Waiting() < kAhead; ++scanned) {
+  // Counted up to the verdicts taken, not the checker's queue: fast failures
+  // would empty that queue as quickly as it is fed, and offline the whole
+  // list would be tried before the first failures are counted.
+  for (std::size_t scanned = 0; next_ < count && asked_.size() < kAhead; ++scanned) {
     if (scanned == kScanMost) {
       wake_();  // the rest in a later turn of the event loop
       return;

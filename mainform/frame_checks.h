@@ -66,7 +66,7 @@ class FrameChecks {
   [[nodiscard]] std::optional<std::string> UrlOf(std::size_t row) const;
   [[nodiscard]] const Verdict* Known(const std::string& url) const;
   void Ask(const std::string& url, bool urgent);
-  // Keeps kAhead checks of the list's next rows queued.
+  // Keeps kAhead checks of the list's next rows asked and not yet answered.
   void Feed();
   [[nodiscard]] bool Offline() const { return failures_ >= kOfflineAfter; }
 

@@ -283,9 +283,10 @@ TEST_F(FrameChecksTest, OfflineItStopsTrying) {
   ASSERT_TRUE(host_.Pump(form, [this] { return sites_.asked().size() >= 8; }));
   std::this_thread::sleep_for(milliseconds(300));
   host_.Pump(form, [] { return false; });  // takes what came in, until quiet
-  // The failures counted, those come in but not yet counted, those queued.
+  // At most the failures counted before the last row was fed, and the rows
+  // asked ahead of their answers then.
   const std::size_t tried = sites_.asked().size();
-  EXPECT_LE(tried, FrameChecks::kOfflineAfter + 2 * FrameChecks::kAhead);
+  EXPECT_LT(tried, FrameChecks::kOfflineAfter + FrameChecks::kAhead);
   EXPECT_EQ(Words(50), "Nicht geprüft (keine Verbindung)");
   EXPECT_FALSE(form.ListBox1Marked(50));
   EXPECT_EQ(sites_.asked().size(), tried);  // neither panel nor mark asked
