@@ -22,6 +22,8 @@ ICON_SIZES = {16, 24, 32, 48, 64, 72, 96, 128}
 # The list's rows: Liberation Sans 11 px gives 13-pixel rows below a 1-pixel frame.
 ROW_PITCH = 13
 LIST_FRAME = 1
+# A running browser keeps to the screen's top, above the program and its boxes.
+BROWSER_BESIDE_HEIGHT = 300
 
 # A browser profile as a long-time user has it: no welcome pages, no
 # restored tabs, no questions. These lines must survive the program's update.
@@ -290,10 +292,10 @@ class LinuxDriver(Driver):
                 os.remove(os.path.join(data, name))
         shutil.copytree(data, template, symlinks=True)
 
-    def _start_chromium(self, home, log_path):
+    def _start_chromium(self, home, log_path, *flags):
         env = dict(self.env, HOME=home)
         # As root Chromium runs only without its sandbox.
-        return subprocess.Popen(["chromium", "--no-sandbox"], env=env, cwd=home,
+        return subprocess.Popen(["chromium", "--no-sandbox", *flags], env=env, cwd=home,
                                 stdout=open(log_path, "ab"), stderr=subprocess.STDOUT,
                                 start_new_session=True)
 
@@ -313,7 +315,10 @@ class LinuxDriver(Driver):
     def _start_running_once(self, browser):
         log = os.path.join(self.base, f"{browser.lower()}-running.log")
         if browser == "Chromium":
-            proc = self._start_chromium(self.home, log)
+            # Beside the program, not over it: with no window manager Chromium
+            # raises its window whenever it likes, above the program's boxes.
+            proc = self._start_chromium(self.home, log, "--window-position=0,0",
+                                        f"--window-size={SIZE[0]},{BROWSER_BESIDE_HEIGHT}")
             lock = os.path.join(self.chromium_dir, "SingletonLock")
             # Its browser window, titled "… - Chromium" once the page is in.
             shown = lambda: self._run("xdotool", "search", "--onlyvisible", "--name",
