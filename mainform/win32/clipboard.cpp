@@ -41,8 +41,7 @@ class Locked {
 
 }  // namespace
 
-bool PutOnClipboard(HWND window, const std::string& text) {
-  const std::wstring wide = Wide(text);
+bool PutOnClipboard(HWND window, const std::wstring& wide) {
   const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
   GlobalHandle memory(::GlobalAlloc(GMEM_MOVEABLE, bytes));
   if (!memory) return false;
@@ -56,6 +55,10 @@ bool PutOnClipboard(HWND window, const std::string& text) {
   if (::SetClipboardData(CF_UNICODETEXT, memory.get()) == nullptr) return false;
   memory.release();  // the clipboard owns it now
   return true;
+}
+
+bool PutOnClipboard(HWND window, const std::string& text) {
+  return PutOnClipboard(window, Wide(text));
 }
 
 }  // namespace pirolan::win32

@@ -1,9 +1,9 @@
 #include "dialog_robot.h"
 
 #include <commctrl.h>
-#include <cstring>
 #include <vector>
 
+#include "clipboard.h"
 #include "handles.h"
 #include "resource.h"
 
@@ -30,38 +30,6 @@ HWND MainWindow() {
     if (::GetDlgItem(hwnd, IDC_LISTBOX1) != nullptr) return hwnd;
   }
   return nullptr;
-}
-
-// The clipboard, open for one scope.
-class OpenClipboard {
- public:
-  explicit OpenClipboard(HWND owner) : open_(::OpenClipboard(owner) != FALSE) {}
-  OpenClipboard(const OpenClipboard&) = delete;
-  OpenClipboard& operator=(const OpenClipboard&) = delete;
-  ~OpenClipboard() {
-    if (open_) ::CloseClipboard();
-  }
-  [[nodiscard]] bool open() const { return open_; }
-
- private:
-  bool open_;
-};
-
-// Puts text on the clipboard as a program the user copied it from would.
-bool SetClipboardText(HWND owner, const std::wstring& text) {
-  const OpenClipboard clipboard(owner);
-  if (!clipboard.open() || !::EmptyClipboard()) return false;
-  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
-  if (memory == nullptr) return false;
-  if (void* p = ::GlobalLock(memory); p != nullptr) {
-    std::memcpy(p, text.c_str(), bytes);
-    ::GlobalUnlock(memory);
-    // From here the clipboard owns the memory.
-    if (::SetClipboardData(CF_UNICODETEXT, memory) != nullptr) return true;
-  }
-  ::GlobalFree(memory);
-  return false;
 }
 
 std::vector<HWND> Children(HWND parent) {
@@ -213,7 +181,7 @@ void DialogRobot::AnswerInput(HWND dialog) {
                    static_cast<LPARAM>(answer.typed->size()));
   }
   if (answer.pasted) {
-    inputs.back().on_clipboard = SetClipboardText(dialog, *answer.pasted);
+    inputs.back().on_clipboard = win32::PutOnClipboard(dialog, *answer.pasted);
     ::SendMessageW(edit, WM_CHAR, 0x16, 1);  // Ctrl+V, as TranslateMessage makes it
   }
   inputs.back().final_text = WindowText(edit);
