@@ -7,17 +7,17 @@ one platform's driver and checks what every scenario left behind.
 
 import argparse
 import dataclasses
-import http.server
 import os
 import re
 import sys
 import tempfile
-import threading
 import time
 import traceback
 
-import scenarios as sc
-from driver import DriverError
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import scenarios as sc  # noqa: E402
+from driver import DriverError  # noqa: E402
+from local_site import LocalSite  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
@@ -60,41 +60,13 @@ SITE_ANSWERS = {
 }
 
 
-class PageServer:
-    """Small pages on 127.0.0.1 for the browser to load; remembers what was
-    asked for, and answers as SITE_ANSWERS says."""
-
-    def __init__(self):
-        requested = self.requested = set()
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_GET(self):
-                requested.add(self.path)
-                status, fields, wait = next((a for p, a in SITE_ANSWERS.items()
-                                             if self.path.startswith(p)), (200, [], 0))
-                time.sleep(wait)
-                body = f"<html><head><title>{self.path}</title></head><body>{self.path}</body></html>"
-                data = body.encode()
-                self.send_response(status)
-                self.send_header("Content-Type", "text/html; charset=utf-8")
-                self.send_header("Content-Length", str(len(data)))
-                for name, value in fields:
-                    self.send_header(name, value)
-                self.end_headers()
-                try:
-                    self.wfile.write(data)
-                except (BrokenPipeError, ConnectionResetError):
-                    pass  # a check reads the header fields only
-
-            def log_message(self, *args):
-                pass
-
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.address = f"http://127.0.0.1:{self.httpd.server_port}"
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-
-    def close(self):
-        self.httpd.shutdown()
+def answer_page(path):
+    """A small page titled by its path, answered as SITE_ANSWERS says."""
+    status, fields, wait = next((a for p, a in SITE_ANSWERS.items() if path.startswith(p)),
+                                (200, [], 0))
+    time.sleep(wait)
+    body = f"<html><head><title>{path}</title></head><body>{path}</body></html>"
+    return status, [("Content-Type", "text/html; charset=utf-8"), *fields], body.encode()
 
 
 class Run:
@@ -227,10 +199,10 @@ class Run:
         if s.browser_loads and not self.problems and d.has_browser:
             wanted = set(s.browser_loads)
             for browser in filter(s.has, d.browsers()):
-                self.server.requested.clear()
+                self.server.asked.clear()
                 after = self.follow_link if s.link_loads else None
                 self.problems += [f"{browser}: {p}" for p in d.open_browser(
-                    browser, TITLE, lambda: wanted <= self.server.requested, 120,
+                    browser, TITLE, lambda: wanted <= self.server.paths(), 120,
                     self.shot(browser.lower()), after_load=after)]
         return self.problems
 
@@ -250,11 +222,11 @@ class Run:
         tab, and Back shows the start page again (its frames may come from
         the cache: the tab's title tells)."""
         link = set(self.s.link_loads)
-        self.server.requested.clear()
+        self.server.asked.clear()
         if not self.d.follow_page_link():
             return ["no link on the page"]
-        if not wait_until(lambda: link <= self.server.requested, 30):
-            return [f"the link did not load {sorted(link - self.server.requested)}"]
+        if not wait_until(lambda: link <= self.server.paths(), 30):
+            return [f"the link did not load {sorted(link - self.server.paths())}"]
         if not wait_until(lambda: TITLE not in self.d.browser_title(), 30):
             return ["the site did not open in the tab"]
         self.d.browser_back()
@@ -360,7 +332,7 @@ def main():
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
     driver = make_driver(args.driver, os.path.abspath(args.build), args.dpi)
-    server = PageServer()
+    server = LocalSite(answer_page)
     passed = failed = 0
     not_run = []
     with tempfile.TemporaryDirectory(prefix="pirolan-e2e-") as work:

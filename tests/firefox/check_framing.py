@@ -19,13 +19,14 @@ decide) is only reported.
 
 import concurrent.futures
 import html
-import http.server
 import json
 import os
 import subprocess
 import sys
 import tempfile
-import threading
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from local_site import LocalSite  # noqa: E402
 
 TIMEOUT = 120
 GIF = b"GIF89a\x01\x00\x01\x00\x00\x00\x00;"
@@ -34,46 +35,19 @@ CONTROL_SHOWN = []
 CONTROL_REFUSED = [["X-Frame-Options", "DENY"]]
 
 
-class Server:
-    """Serves each case's document and remembers what each browser asked for."""
-
-    def __init__(self, cases):
-        asked = self.asked = set()
-        lock = threading.Lock()
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_GET(self):
-                parts = self.path.strip("/").split("/")
-                if len(parts) != 3 or parts[0] not in ("doc", "seen") or not parts[2].isdigit():
-                    self.send_error(404)
-                    return
-                kind, browser, n = parts[0], parts[1], int(parts[2])
-                with lock:
-                    asked.add((kind, browser, n))
-                self.send_response(200)
-                if kind == "seen":
-                    body = GIF
-                    self.send_header("Content-Type", "image/gif")
-                else:
-                    body = (f"<html><body>{n}<img src=\"/seen/{browser}/{n}\" width=\"8\" "
-                            f"height=\"8\"></body></html>").encode()
-                    self.send_header("Content-Type", "text/html; charset=utf-8")
-                    for name, value in cases[n]["headers"]:
-                        self.send_header(name, value)
-                self.send_header("Content-Length", str(len(body)))
-                self.send_header("Cache-Control", "no-store")
-                self.end_headers()
-                self.wfile.write(body)
-
-            def log_message(self, *args):
-                pass
-
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.address = f"http://127.0.0.1:{self.httpd.server_port}"
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-
-    def close(self):
-        self.httpd.shutdown()
+def answer_case(cases, path):
+    """/doc/<browser>/<n>: case n's document with its header fields, which
+    shows its picture /seen/<browser>/<n> once it renders."""
+    parts = path.strip("/").split("/")
+    if len(parts) != 3 or parts[0] not in ("doc", "seen") or not parts[2].isdigit() \
+            or int(parts[2]) >= len(cases):
+        return 404, [], b""
+    kind, browser, n = parts[0], parts[1], int(parts[2])
+    if kind == "seen":
+        return 200, [("Content-Type", "image/gif"), ("Cache-Control", "no-store")], GIF
+    body = f'<html><body>{n}<img src="/seen/{browser}/{n}" width="8" height="8"></body></html>'
+    return 200, [("Content-Type", "text/html; charset=utf-8"), *cases[n]["headers"],
+                 ("Cache-Control", "no-store")], body.encode()
 
 
 def parent_page(path, server, browser, count):
@@ -105,9 +79,10 @@ def run_browser(browser, page, work):
 
 def judge(cases, server, browser):
     """(problems with the signal, {case n: True when shown})."""
-    shown = {n: ("seen", browser, n) in server.asked for n in range(len(cases))}
+    asked = server.paths()
+    shown = {n: f"/seen/{browser}/{n}" in asked for n in range(len(cases))}
     problems = [f"{browser} never asked for case {n}'s document"
-                for n in range(len(cases)) if ("doc", browser, n) not in server.asked]
+                for n in range(len(cases)) if f"/doc/{browser}/{n}" not in asked]
     for n, case in enumerate(cases):
         if case["headers"] == CONTROL_SHOWN and not shown[n]:
             problems.append(f"{browser} did not show the frame without headers")
@@ -123,7 +98,7 @@ def main():
     with open(sys.argv[1], encoding="utf-8") as f:
         cases = json.load(f)
     browsers = ["chromium", "firefox"]
-    server = Server(cases)
+    server = LocalSite(lambda path: answer_case(cases, path))
     try:
         with tempfile.TemporaryDirectory(prefix="pirolan-framing-") as work, \
                 concurrent.futures.ThreadPoolExecutor(len(browsers)) as pool:

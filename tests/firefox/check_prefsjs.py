@@ -14,16 +14,17 @@ prefs_tool sets the page in a profile the way the program does. Then:
   names the running Firefox.
 """
 
-import http.server
 import os
 import re
 import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import urllib.parse
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from local_site import LocalSite  # noqa: E402
 
 TIMEOUT = 90
 HOMEPAGE = re.compile(rb'user_pref\("browser\.startup\.homepage", "([^"]*)"\);')
@@ -40,28 +41,8 @@ QUIET = b"".join(line + b"\n" for line in [
 ])
 
 
-class Server:
-    """Pages on 127.0.0.1; remembers which were asked for."""
-
-    def __init__(self):
-        requested = self.requested = []
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_GET(self):
-                requested.append(self.path)
-                body = f"<html><body>{self.path}</body></html>".encode()
-                self.send_response(200)
-                self.send_header("Content-Type", "text/html")
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
-
-            def log_message(self, *args):
-                pass
-
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.address = f"http://127.0.0.1:{self.httpd.server_port}"
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+def answer_page(path):
+    return 200, [("Content-Type", "text/html")], f"<html><body>{path}</body></html>".encode()
 
 
 def firefox(profile, home, *args):
@@ -86,14 +67,14 @@ def stop(proc):
 def started_on(profile, home, server, path):
     """Starts Firefox without an address; the paths it asked the server for
     until path came (or the time ran out)."""
-    server.requested.clear()
+    server.asked.clear()
     proc = firefox(profile, home)
     try:
         deadline = time.time() + TIMEOUT
-        while path not in server.requested and time.time() < deadline:
+        while path not in server.asked and time.time() < deadline:
             time.sleep(0.2)
         time.sleep(1)  # anything else it would load
-        return list(server.requested)
+        return list(server.asked)
     finally:
         stop(proc)
 
@@ -107,7 +88,7 @@ def homepage(profile):
 def main():
     prefs_tool = os.path.abspath(sys.argv[1])
     problems = []
-    server = Server()
+    server = LocalSite(answer_page)
     with tempfile.TemporaryDirectory(prefix="pirolan-prefsjs-") as work:
         home = os.path.join(work, "home")
         root = os.path.join(work, "firefox")
@@ -174,11 +155,11 @@ def main():
             problems.append(f"prefs.js holds the home page {homepage(profile)!r} after the start")
 
         # A running Firefox: left alone, and named.
-        server.requested.clear()
+        server.asked.clear()
         proc = firefox(profile, home)
         try:
             deadline = time.time() + TIMEOUT
-            while not server.requested and time.time() < deadline:
+            while not server.asked and time.time() < deadline:
                 time.sleep(0.2)
             with open(os.path.join(profile, "prefs.js"), "rb") as f:
                 running_before = f.read()
