@@ -24,22 +24,18 @@
 
 #include "fixture.h"
 #include "ui_mainform.h"
+#include "window_timing.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using pirolan::CheckFailure;
 using pirolan::FetchResult;
+using pirolan::bench::Clock;
+using pirolan::bench::Median;
+using pirolan::bench::Ms;
 
 constexpr int kRows = 1'000'000;
 constexpr double kLimit = 1.1;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 FetchResult Offline(const std::string& /*url*/, std::stop_token /*stop*/) {
   return {CheckFailure::NameNotFound, 0, {}};
@@ -70,17 +66,10 @@ bool Round(const Kind& kind, const std::string& bytes, Times& ms) {
   f.Show(bytes);
   const pirolan::test::Controls& controls = f.controls();
   QListView* list = controls.ListBox1;
-  const auto drawn = [list] {
-    QCoreApplication::processEvents();
-    list->viewport()->repaint();
-  };
-  drawn();
+  pirolan::bench::Drawn(list);
   ms["start-up"].push_back(Ms(Clock::now() - start));
-  const auto timed = [&drawn](const std::function<void()>& action) {
-    const auto begin = Clock::now();
-    action();
-    drawn();
-    return Ms(Clock::now() - begin);
+  const auto timed = [list](const std::function<void()>& action) {
+    return pirolan::bench::TimedMs(list, action);
   };
   f.modals.ThenType(QStringLiteral("http://neu.example/"));
   ms["command: add"].push_back(

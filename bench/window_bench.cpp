@@ -9,7 +9,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -17,19 +16,12 @@
 #include <vector>
 
 #include "fixture.h"
+#include "window_timing.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-}  // namespace
+using pirolan::bench::Clock;
+using pirolan::bench::Drawn;
+using pirolan::bench::Median;
+using pirolan::bench::Ms;
 
 int main(int argc, char** argv) {
   // The minimal platform runs Qt's own drag; the offscreen one drops it at once.
@@ -46,16 +38,8 @@ int main(int argc, char** argv) {
   f.Show(bytes);
   const pirolan::test::Controls& controls = f.controls();
   QListView* list = controls.ListBox1;
-  // The view lays its rows out again on the next turn of the event loop.
-  const auto drawn = [list] {
-    QCoreApplication::processEvents();
-    list->viewport()->repaint();
-  };
-  const auto timed = [&drawn](const std::function<void()>& action) {
-    const auto start = Clock::now();
-    action();
-    drawn();
-    return Ms(Clock::now() - start);
+  const auto timed = [list](const std::function<void()>& action) {
+    return pirolan::bench::TimedMs(list, action);
   };
 
   std::map<std::string, std::vector<double>> ms;
@@ -70,7 +54,7 @@ int main(int argc, char** argv) {
 
     const pirolan::test::Dragged dragged = f.DragRow(0, 9);
     const auto start = Clock::now();
-    drawn();
+    Drawn(list);
     ms["move: drag, from the drop"].push_back(Ms(dragged.drop + (Clock::now() - start)));
 
     f.ClickRow(1);
