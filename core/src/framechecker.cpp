@@ -17,6 +17,11 @@ FrameChecker::FrameChecker(Fetch fetch, std::function<void()> ready, std::size_t
     : fetch_(std::move(fetch)), ready_(std::move(ready)), worker_count_(workers) {}
 
 FrameChecker::~FrameChecker() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  work_.notify_all();
   // Every worker is told first, so that their fetches end together.
   for (std::jthread& worker : workers_) worker.request_stop();
 }
@@ -72,7 +77,8 @@ void FrameChecker::Work(std::stop_token stop) {
     std::string url;
     {
       std::unique_lock lock(mutex_);
-      if (!work_.wait(lock, stop, [this] { return !queue_.empty(); })) return;
+      work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
       url = std::move(queue_.front());
       queue_.pop_front();
     }
@@ -83,16 +89,18 @@ void FrameChecker::Work(std::stop_token stop) {
       verdict = FailedCheck(CheckFailure::Other);
     }
     bool first = false;
+    bool stopping = false;
     {
       const std::lock_guard lock(mutex_);
       waiting_.erase(url);
-      if (!stop.stop_requested()) {
+      stopping = stopping_;
+      if (!stopping) {
         first = done_.empty();
         done_.emplace_back(std::move(url), std::move(verdict));
       }
     }
     idle_.notify_all();
-    if (stop.stop_requested()) return;
+    if (stopping) return;
     if (first && ready_) ready_();
   }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -31,7 +32,8 @@ class FakeSites {
     ++running_;
     most_ = std::max(most_, running_);
     changed_.notify_all();
-    changed_.wait(lock, stop, [this] { return !held_; });
+    // Stop is looked at, not called back, as the checker does.
+    while (held_ && !stop.stop_requested()) changed_.wait_for(lock, milliseconds(5));
     --running_;
     if (url == "throws") throw std::runtime_error("kaputt");
     if (url.starts_with("deny")) return {CheckFailure::None, 200, {{"X-Frame-Options", "DENY"}}};
@@ -70,7 +72,7 @@ class FakeSites {
 
  private:
   std::mutex mutex_;
-  std::condition_variable_any changed_;
+  std::condition_variable changed_;
   std::vector<std::string> asked_;
   std::vector<std::thread::id> threads_;
   bool held_ = false;
@@ -187,6 +189,37 @@ TEST(FrameCheckerTest, EndsFetchesInProgressAtOnce) {
   EXPECT_LT(Clock::now() - start, milliseconds(500));
   EXPECT_EQ(sites.asked().size(), FrameChecker::kWorkers);  // the queued ones never start
   EXPECT_EQ(collector.wakes(), 0);
+}
+
+// Dropped again and again, with its workers idle or fetching, it always ends:
+// a wake-up lost on the way to a waiting worker would keep the program alive
+// after its window has closed.
+TEST(FrameCheckerTest, EndsEveryTimeItIsDropped) {
+  constexpr int kRounds = 300;
+  std::atomic<int> rounds{0};
+  // A fetch that notices stop by looking, so that only the checker's own
+  // waking is tried here.
+  const FrameChecker::Fetch fetch = [](const std::string& url, std::stop_token stop) {
+    while (url.starts_with("slow") && !stop.stop_requested()) {
+      std::this_thread::sleep_for(milliseconds(1));
+    }
+    return FetchResult{CheckFailure::None, 200, {}};
+  };
+  std::thread dropping([&] {
+    for (int round = 0; round < kRounds; ++round) {
+      FrameChecker checker(fetch, [] {});
+      for (int i = 0; i < 6; ++i) checker.Ask(Numbered(round % 2 == 0 ? "u" : "slow", i), false);
+      if (round % 2 == 0) checker.WaitIdle(Clock::now() + std::chrono::seconds(10));
+      rounds = round + 1;
+    }
+  });
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  while (rounds < kRounds && Clock::now() < deadline) std::this_thread::sleep_for(milliseconds(10));
+  if (rounds < kRounds) {
+    dropping.detach();  // stuck for good: the process ends it
+    FAIL() << "a checker did not end; rounds done: " << rounds;
+  }
+  dropping.join();
 }
 
 TEST(FrameCheckerTest, WaitsForTheChecksInProgressUntilADeadline) {

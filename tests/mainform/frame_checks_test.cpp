@@ -30,7 +30,9 @@ class FakeSites {
     asked_.push_back(url);
     changed_.notify_all();
     const bool slow = url.find("slow") != url.npos;
-    changed_.wait(lock, stop, [&] { return slow ? go_ : !held_; });
+    // Stop is looked at, not called back, as the checker does.
+    while (!(slow ? go_ : !held_) && !stop.stop_requested())
+      changed_.wait_for(lock, milliseconds(5));
     if (url.find("deny") != url.npos) {
       return {CheckFailure::None, 200, {{"X-Frame-Options", "DENY"}}};
     }
@@ -65,7 +67,7 @@ class FakeSites {
 
  private:
   std::mutex mutex_;
-  std::condition_variable_any changed_;
+  std::condition_variable changed_;
   std::vector<std::string> asked_;
   bool held_ = false;
   bool go_ = false;

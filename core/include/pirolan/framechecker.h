@@ -60,8 +60,12 @@ class FrameChecker {
   std::function<void()> ready_;
   std::size_t worker_count_;
   mutable std::mutex mutex_;
-  std::condition_variable_any work_;  // something is queued
-  std::condition_variable idle_;      // a check ended
+  // Plain condition variables and a flag: a stop callback's end waits on a
+  // semaphore whose wake-up MinGW's GCC 12 can lose, which left the program
+  // alive after its window had closed.
+  std::condition_variable work_;  // something is queued, or stopping_
+  std::condition_variable idle_;  // a check ended
+  bool stopping_ = false;
   std::deque<std::string> queue_;
   std::unordered_set<std::string> waiting_;  // queued or running
   Verdicts done_;

@@ -24,6 +24,8 @@ namespace pirolan {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// How soon a stop request ends a fetch.
+constexpr std::chrono::milliseconds kStopLook{20};
 
 class Internet {
  public:
@@ -50,7 +52,6 @@ struct Progress {
   std::condition_variable changed;
   DWORD done = 0;   // the WINHTTP_CALLBACK_STATUS_ of the step that ended, 0 while it runs
   DWORD error = 0;  // its error, for REQUEST_ERROR
-  bool stopped = false;
   std::atomic<int> owners{1};
 };
 
@@ -190,7 +191,7 @@ class Request {
   }
   // Waits for the step started last; false when it failed, stop came or
   // time ran out (failure_ says which).
-  bool Await(DWORD wanted);
+  bool Await(DWORD wanted, const std::stop_token& stop);
   [[nodiscard]] FetchResult Answer() const;
 
   HINTERNET request_ = nullptr;
@@ -199,12 +200,20 @@ class Request {
   CheckFailure failure_ = CheckFailure::Other;
 };
 
-bool Request::Await(DWORD wanted) {
+bool Request::Await(DWORD wanted, const std::stop_token& stop) {
   std::unique_lock lock(progress_->mutex);
-  const bool ended = progress_->changed.wait_until(
-      lock, deadline_, [this] { return progress_->done != 0 || progress_->stopped; });
-  if (!ended) failure_ = CheckFailure::Timeout;
-  if (!ended || progress_->stopped) return false;
+  bool ended = false;
+  // Stop is looked at between short waits, not called back: the end of a stop
+  // callback waits on a semaphore whose wake-up MinGW's GCC 12 can lose.
+  while (!ended && !stop.stop_requested() && Clock::now() < deadline_) {
+    ended = progress_->changed.wait_until(lock, std::min(deadline_, Clock::now() + kStopLook),
+                                          [this] { return progress_->done != 0; });
+  }
+  if (stop.stop_requested()) return false;
+  if (!ended) {
+    failure_ = CheckFailure::Timeout;
+    return false;
+  }
   if (progress_->done == wanted) return true;
   failure_ = FailureOf(progress_->error);
   return false;
@@ -234,12 +243,6 @@ FetchResult Request::Answer() const {
 
 FetchResult Request::Run(std::stop_token stop) {
   if (request_ == nullptr) return {CheckFailure::Other, 0, {}};
-  Progress& progress = *progress_;
-  const std::stop_callback wake(stop, [&progress] {
-    const std::lock_guard lock(progress.mutex);
-    progress.stopped = true;
-    progress.changed.notify_all();
-  });
   const std::wstring fields = RequestFields();
   Starting();
   if (!::WinHttpSendRequest(request_, fields.c_str(), static_cast<DWORD>(fields.size()),
@@ -247,10 +250,10 @@ FetchResult Request::Run(std::stop_token stop) {
                             reinterpret_cast<DWORD_PTR>(progress_))) {
     return {FailureOf(::GetLastError()), 0, {}};
   }
-  if (!Await(WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE)) return {failure_, 0, {}};
+  if (!Await(WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE, stop)) return {failure_, 0, {}};
   Starting();
   if (!::WinHttpReceiveResponse(request_, nullptr)) return {FailureOf(::GetLastError()), 0, {}};
-  if (!Await(WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE)) return {failure_, 0, {}};
+  if (!Await(WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE, stop)) return {failure_, 0, {}};
   return Answer();
 }
 
