@@ -10,7 +10,7 @@ namespace pirolan {
 
 std::string JoinPath(std::string_view dir, std::string_view name) {
   const std::size_t last = dir.find_last_of("/\\");
-  const char sep = last == std::string_view::npos ? sys::kSeparator : dir[last];
+  const char sep = dir.empty() || last == std::string_view::npos ? sys::kSeparator : dir[last];
   const std::size_t end = dir.find_last_not_of(sep);
   std::string path(dir.substr(0, end == std::string_view::npos ? 0 : end + 1));
   if (!dir.empty()) path += sep;

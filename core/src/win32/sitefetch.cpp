@@ -60,7 +60,8 @@ void Release(Progress* progress) {
 }
 
 void CALLBACK OnStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, DWORD) {
-  auto* progress = reinterpret_cast<Progress*>(context);
+  // WinHTTP hands the request's context back as an integer.
+  auto* progress = reinterpret_cast<Progress*>(context);  // NOLINT(performance-no-int-to-ptr)
   if (progress == nullptr) return;
   if (status == WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING) {
     Release(progress);
@@ -114,7 +115,7 @@ void Limit(HINTERNET session, const FetchLimits& limits) {
                        Millis(limits.total), Millis(limits.total));
   DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_ALWAYS;  // as browsers: https to http too
   ::WinHttpSetOption(session, WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy);
-  DWORD redirects = static_cast<DWORD>(limits.redirects);
+  auto redirects = static_cast<DWORD>(limits.redirects);
   ::WinHttpSetOption(session, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects,
                      sizeof redirects);
 }
