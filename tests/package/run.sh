@@ -125,8 +125,9 @@ drop_user
 useradd --create-home --shell /bin/bash "$user"
 home=$(getent passwd "$user" | cut -d: -f6)
 # The user cannot read the working tree (it may lie in root's home).
-mkdir -p "$work/repo/tests" "$work/repo/res" "$work/run"
+mkdir -p "$work/repo/tests/support" "$work/repo/res" "$work/run"
 cp -r tests/e2e tests/package "$work/repo/tests/"
+cp tests/support/local_site.py "$work/repo/tests/support/"
 cp res/mainform.ui res/inputquery.ui "$work/repo/res/"
 chmod -R a+rX "$work/repo"
 chown "$user:" "$work/run"
