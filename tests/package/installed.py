@@ -95,7 +95,7 @@ def main():
                for parts in ((".local",), (".local", "share"), (".local", "share", "pirolan"))]
     missing_before = [f for f in folders if not os.path.exists(f)]
     driver = InstalledDriver(REPO, args.home)
-    server = runner.PageServer()
+    server = runner.LocalSite(runner.answer_page)
     started = time.time()
     driver.open_session(args.work, True)
     try:
