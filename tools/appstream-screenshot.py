@@ -29,7 +29,7 @@ SCENARIO = sc.Scenario(
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, "build", "native"))
     driver = LinuxDriver(build, REPO)
-    server = runner.PageServer()
+    server = runner.LocalSite(runner.answer_page)
     with tempfile.TemporaryDirectory(prefix="pirolan-shot-") as work:
         shots = os.path.join(work, "shots")
         os.mkdir(shots)
