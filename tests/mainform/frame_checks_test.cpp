@@ -253,7 +253,10 @@ TEST_F(FrameChecksTest, AddedEditedAndShownRowsGoFirst) {
   // site is held after that, so that the next four taken can be seen.
   std::string list;
   for (int i = 0; i < 40; ++i) {
-    list += std::string(i < 4 ? "http://slow" : "http://row") + std::to_string(i) + ".example/\r\n";
+    // Appended piece by piece: GCC 12 for i686 warns of a false overlap in a + b.
+    list += i < 4 ? "http://slow" : "http://row";
+    list += std::to_string(i);
+    list += ".example/\r\n";
   }
   sites_.Hold(true);
   TForm1& form = Open(list, sites_.AsFetch());
@@ -280,7 +283,11 @@ TEST_F(FrameChecksTest, AddedEditedAndShownRowsGoFirst) {
 // tried until an entry added or edited gets an answer.
 TEST_F(FrameChecksTest, OfflineItStopsTrying) {
   std::string list;
-  for (int i = 0; i < 60; ++i) list += "http://gone" + std::to_string(i) + ".example/\r\n";
+  for (int i = 0; i < 60; ++i) {
+    list += "http://gone";
+    list += std::to_string(i);
+    list += ".example/\r\n";
+  }
   TForm1& form = Open(list, sites_.AsFetch());
   ASSERT_TRUE(host_.Pump(form, [this] { return sites_.asked().size() >= 8; }));
   std::this_thread::sleep_for(milliseconds(300));
